@@ -1,0 +1,33 @@
+#include "app/game_setup.h"
+
+#include "engine/world/world.h"
+#include "game/demo/demo_components.h"
+#include "game/shell/register_shell.h"
+
+namespace tw {
+
+void registerAllComponents() {
+  registerShellComponents();
+  registerDemoComponents();
+}
+
+GameContent GameContent::find() {
+  std::filesystem::path root = findContentRoot();
+  BuildList list = BuildList::read(root);
+  return GameContent{root, std::move(list), SceneLoader(root)};
+}
+
+std::filesystem::path GameContent::sceneFile(int buildIndex) const {
+  if (buildIndex < 0 || buildIndex >= static_cast<int>(buildList.scenes.size())) return {};
+  return buildList.scenes[static_cast<std::size_t>(buildIndex)];
+}
+
+void GameContent::connect(World& world) const {
+  world.setSceneLoader([this](World& w, int index) {
+    const auto file = sceneFile(index);
+    if (file.empty()) throw SceneError({"there is no scene with build index " + std::to_string(index)});
+    loader.load(w, file);
+  });
+}
+
+}  // namespace tw

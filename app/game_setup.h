@@ -1,0 +1,27 @@
+// What every way of running the game shares: the component classes, the content folder and
+// the scene list wired into a world.
+#pragma once
+
+#include <filesystem>
+
+#include "engine/scene/scene_loader.h"
+
+namespace tw {
+
+class World;
+
+void registerAllComponents();
+
+struct GameContent {
+  std::filesystem::path root;
+  BuildList buildList;
+  SceneLoader loader;
+
+  // Throws SceneError when the build list cannot be read.
+  static GameContent find();
+  std::filesystem::path sceneFile(int buildIndex) const;
+  // Lets world.loadScene(index) load the build list's scenes.
+  void connect(World& world) const;
+};
+
+}  // namespace tw

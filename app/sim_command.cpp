@@ -1,0 +1,138 @@
+#include "app/sim_command.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+
+#include "app/game_setup.h"
+#include "engine/platform/log.h"
+#include "engine/scene/field_watch.h"
+#include "engine/store/pref_store.h"
+#include "engine/world/world.h"
+
+namespace tw {
+
+namespace {
+
+// --prefs FILE: a JSON object of keys to whole numbers or texts, written before the scene loads.
+bool applyPrefsFile(const std::string& file, PrefStore& store, std::string& error) {
+  std::ifstream in(file);
+  if (!in) {
+    error = file + ": cannot be read";
+    return false;
+  }
+  Json doc;
+  try {
+    doc = Json::parse(in);
+  } catch (const Json::parse_error& e) {
+    error = file + ": is not valid JSON: " + e.what();
+    return false;
+  }
+  if (!doc.is_object()) {
+    error = file + ": expected an object of keys to whole numbers or texts";
+    return false;
+  }
+  for (const auto& [key, value] : doc.items()) {
+    if (value.is_number_integer()) store.setInt(key, value.get<std::int64_t>());
+    else if (value.is_string()) store.setString(key, value.get<std::string>());
+    else {
+      error = file + ": \"" + key + "\": expected a whole number or a text";
+      return false;
+    }
+  }
+  store.commit();
+  return true;
+}
+
+Json prefsJson(const PrefStore& store) {
+  Json out = Json::object();
+  for (const auto& [key, value] : store.all())
+    std::visit([&](const auto& v) { out[key] = v; }, value);
+  return out;
+}
+
+}  // namespace
+
+int runSim(const SimOptions& options) {
+  const auto wallStart = std::chrono::steady_clock::now();
+  registerAllComponents();
+
+  std::vector<FieldWatch> watches;
+  for (const auto& spec : options.watch) {
+    std::string error;
+    auto w = FieldWatch::parse(spec, error);
+    if (!w) {
+      std::fprintf(stderr, "error: --watch %s\n", error.c_str());
+      return 2;
+    }
+    watches.push_back(std::move(*w));
+  }
+  if (options.fps <= 0 || !std::isfinite(options.seconds) || options.seconds < 0) {
+    std::fprintf(stderr, "error: --seconds must be zero or more and --fps more than zero\n");
+    return 2;
+  }
+
+  try {
+    GameContent content = GameContent::find();
+    int buildIndex = -1;
+    if (!options.level.empty()) {
+      buildIndex = content.buildList.levelIndex(options.level);
+      if (buildIndex < 0) {
+        std::string known;
+        for (const auto& [name, index] : content.buildList.levels) known += (known.empty() ? "" : ", ") + name;
+        std::fprintf(stderr, "error: no level \"%s\"; levels: %s\n", options.level.c_str(), known.c_str());
+        return 2;
+      }
+    }
+
+    std::unique_ptr<PrefStore> store =
+        options.save.empty() ? PrefStore::openInMemory() : PrefStore::open(options.save);
+    if (!store->setAsideMessage().empty()) logWarning(store->setAsideMessage());
+    if (!options.prefsFile.empty()) {
+      std::string error;
+      if (!applyPrefsFile(options.prefsFile, *store, error)) {
+        std::fprintf(stderr, "error: --prefs %s\n", error.c_str());
+        return 2;
+      }
+    }
+
+    ManualUtcClock clock(static_cast<double>(options.utc));
+    World world;
+    world.setPrefs(store.get());
+    world.setClock(&clock);
+    world.random().seed(options.seed);
+    content.connect(world);
+    if (buildIndex >= 0) world.loadSceneNow(buildIndex);
+    else content.loader.load(world, options.scene);
+
+    const double dt = 1.0 / options.fps;
+    const auto frames = static_cast<std::int64_t>(std::llround(options.seconds * options.fps));
+    for (std::int64_t i = 1; i <= frames; ++i) {
+      world.step(dt);
+      // Set rather than summed, so the clock does not drift over long runs.
+      clock.set(static_cast<double>(options.utc) + static_cast<double>(i) / options.fps);
+    }
+
+    Json out;
+    out["gameSeconds"] = static_cast<double>(frames) / options.fps;
+    out["frames"] = frames;
+    out["prefs"] = prefsJson(*store);
+    Json watched = Json::object();
+    for (const auto& w : watches) watched[w.spec] = w.read(world);
+    out["watch"] = watched;
+    out["wallSeconds"] =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    std::cout << out.dump(2) << std::endl;
+    return 0;
+  } catch (const SceneError& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+    return 1;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "error: %s\n", e.what());
+    return 1;
+  }
+}
+
+}  // namespace tw

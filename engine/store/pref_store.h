@@ -1,0 +1,86 @@
+// The persistent preference store: integers and texts by key, kept in an SQLite file (WAL).
+//
+// Every value lives in memory too: reads never touch the file. A write is visible to reads at once
+// and is committed, together with every other write of the frame, when the frame ends (`commit`).
+// A killed process therefore loses at most the writes of its current frame, and the file is never
+// left half-written. WAL checkpoints run on a background connection so they never stall a frame.
+// A file that cannot be opened as a store is moved aside, never deleted.
+//
+// One thread (the game's) uses a store. Depends on engine/platform (log); SQLite stays inside.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace tw {
+
+using PrefValue = std::variant<std::int64_t, std::string>;
+
+class PrefStore {
+ public:
+  // Opens (or creates) the store at `path`, creating missing folders. A file that is not a usable
+  // store (garbage, truncated, damaged, another program's database, another store version) is
+  // renamed to "<path>.corrupt-YYYYMMDD-HHMMSS" (UTC; "-2", "-3"... if taken), together with the
+  // "-wal"/"-shm"/"-journal" files beside it, and a fresh store is created; `setAsideMessage()`
+  // then says so, naming both paths, and the message is logged as a warning. An empty (0-byte)
+  // file holds nothing to lose and simply becomes the fresh store. Throws std::runtime_error,
+  // naming the path, when no store can be made there: the folder cannot be created or written,
+  // the path is a folder, the file is locked or unreadable (a file that is only unreachable is
+  // never moved aside), or a bad file cannot be moved.
+  static std::unique_ptr<PrefStore> open(const std::filesystem::path& path);
+  // A store that lives in memory only (headless runs without a save file, tests); `commit` just
+  // forgets what is pending.
+  static std::unique_ptr<PrefStore> openInMemory();
+
+  // Commits what is still pending (a clean shutdown keeps the last frame), stops the checkpoint
+  // thread and folds the log into the main file.
+  ~PrefStore();
+  PrefStore(const PrefStore&) = delete;
+  PrefStore& operator=(const PrefStore&) = delete;
+
+  // A key holds either an integer or a text and keeps its kind across restarts: getInt of a key
+  // holding a text (even "12") returns the default, and getString of an integer key likewise.
+  std::int64_t getInt(std::string_view key, std::int64_t defaultValue = 0) const;
+  std::string getString(std::string_view key, std::string_view defaultValue = {}) const;
+  // True for a key of either kind.
+  bool hasKey(std::string_view key) const;
+
+  // A write replaces the key's value and kind. Writing the value a key already holds changes
+  // nothing: no write is made for it.
+  void setInt(std::string_view key, std::int64_t value);
+  void setString(std::string_view key, std::string_view value);
+  void deleteKey(std::string_view key);
+
+  // Writes the pending changes in one transaction; does nothing when the store is clean. Called
+  // at the end of every frame. Returns false when the file could not be written (disk full,
+  // locked by another process): the changes stay pending, reads still see them, the failure is
+  // logged once, and the next commit tries again.
+  bool commit();
+  // True when there are writes not yet committed.
+  bool dirty() const;
+
+  // Every key and its value, in key order.
+  const std::map<std::string, PrefValue, std::less<>>& all() const;
+
+  // Empty unless opening moved a bad file aside; then a one-line message naming both paths.
+  const std::string& setAsideMessage() const;
+  // The file's path as given to `open`; empty for a store in memory.
+  const std::filesystem::path& path() const;
+
+  // Default save location: $XDG_DATA_HOME/thumbworks/save.db when that variable is an absolute
+  // path, else $HOME/.local/share/thumbworks/save.db (the password entry's home without $HOME).
+  static std::filesystem::path defaultPath();
+
+ private:
+  struct Impl;
+  explicit PrefStore(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace tw

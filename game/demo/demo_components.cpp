@@ -1,0 +1,36 @@
+#include "game/demo/demo_components.h"
+
+#include "engine/store/pref_store.h"
+#include "engine/world/world.h"
+
+namespace tw {
+
+void DemoSpinner::Update() {
+  gameObject().rotate({0, degreesPerSecond * static_cast<float>(world().deltaTime()), 0});
+}
+
+void DemoCounter::Start() {
+  total = static_cast<int>(world().prefs().getInt("DemoTotal", 0));
+  startSequence(Count());
+}
+
+Task DemoCounter::Count() {
+  while (true) {
+    co_await wait(interval);
+    ++ticks;
+    total += world().random().fromTo(1, 3);
+    world().prefs().setInt("DemoTotal", total);
+  }
+}
+
+void DemoCounter::Reset() {
+  total = 0;
+  world().prefs().setInt("DemoTotal", 0);
+}
+
+void registerDemoComponents() {
+  registerComponent<DemoSpinner>();
+  registerComponent<DemoCounter>();
+}
+
+}  // namespace tw
