@@ -89,6 +89,12 @@ class World {
   }
   template <class T>
   T* service() const;
+  // The service of type T, made (default-constructed) on first use.
+  template <class T>
+  T& ensureService() {
+    if (T* s = service<T>()) return *s;
+    return emplaceService<T>();
+  }
 
   // The preference store; an in-memory one until `setPrefs` gives the real one.
   PrefStore& prefs();
