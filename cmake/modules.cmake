@@ -3,6 +3,10 @@
 # project root ("engine/world/game_object.h").
 
 set(TW_WARNINGS -Wall -Wextra -Werror)
+# GCC 12 reports false -Wrestrict positives inside std::string at -O2/-O3 (its bug 105329).
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  list(APPEND TW_WARNINGS -Wno-restrict)
+endif()
 
 function(tw_module layer name)
   cmake_parse_arguments(M "" "" "DEPS;PRIVATE_DEPS" ${ARGN})

@@ -23,6 +23,9 @@ Scheduler::~Scheduler() {
 
 SequenceHandle Scheduler::start(Component& owner, Task task) {
   if (!task.valid()) return {};
+  // Finished states are normally swept once per frame; code that starts and stops many
+  // sequences within one frame sweeps here too, so the list stays short.
+  if (!advancing_ && sequences_.size() >= 64 && ++startsSinceSweep_ >= sequences_.size() / 2) sweep();
   auto state = std::make_unique<SequenceState>();
   state->id = nextId_++;
   state->owner = &owner;
@@ -58,14 +61,19 @@ void Scheduler::finish(SequenceState& s) {
   s.finished = true;
 }
 
+SequenceState* Scheduler::findState(std::uint64_t id) const {
+  // States are kept in the order of their ids.
+  auto it = std::lower_bound(sequences_.begin(), sequences_.end(), id,
+                             [](const auto& s, std::uint64_t wanted) { return s->id < wanted; });
+  return it != sequences_.end() && (*it)->id == id ? it->get() : nullptr;
+}
+
 void Scheduler::stop(SequenceHandle handle) {
-  if (!handle) return;
-  for (auto& s : sequences_) {
-    if (s->id != handle.id || s->finished) continue;
-    s->cancelled = true;
-    // A sequence that stops itself finishes its current step first; its frame goes afterwards.
-    if (!s->running) finish(*s);
-  }
+  SequenceState* s = handle ? findState(handle.id) : nullptr;
+  if (!s || s->finished) return;
+  s->cancelled = true;
+  // A sequence that stops itself finishes its current step first; its frame goes afterwards.
+  if (!s->running) finish(*s);
 }
 
 void Scheduler::stopAll(Component& owner) {
@@ -78,9 +86,8 @@ void Scheduler::stopAll(Component& owner) {
 }
 
 bool Scheduler::isRunning(SequenceHandle handle) const {
-  for (const auto& s : sequences_)
-    if (s->id == handle.id) return !s->finished && !s->cancelled;
-  return false;
+  const SequenceState* s = handle ? findState(handle.id) : nullptr;
+  return s && !s->finished && !s->cancelled;
 }
 
 std::size_t Scheduler::runningCount() const {
@@ -89,6 +96,7 @@ std::size_t Scheduler::runningCount() const {
 }
 
 void Scheduler::sweep() {
+  startsSinceSweep_ = 0;
   sequences_.erase(std::remove_if(sequences_.begin(), sequences_.end(),
                                   [](const auto& s) { return s->finished && !s->running; }),
                    sequences_.end());

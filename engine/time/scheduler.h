@@ -52,12 +52,14 @@ class Scheduler {
   void resume(SequenceState& state);
   void finish(SequenceState& state);
   void sweep();
+  SequenceState* findState(std::uint64_t id) const;
 
   const FrameTime& time_;
   std::vector<std::unique_ptr<SequenceState>> sequences_;
   std::vector<DelayedCall> calls_;
   std::uint64_t nextId_ = 1;
   bool advancing_ = false;
+  std::size_t startsSinceSweep_ = 0;
 };
 
 }  // namespace tw
