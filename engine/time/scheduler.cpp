@@ -12,8 +12,9 @@
 namespace tw {
 
 namespace {
-// Waits are in float-ish seconds summed over many frames; this absorbs the rounding.
-constexpr double kTimeTolerance = 1e-9;
+// Waits are often given as floats (0.1f is a little above 0.1) and frame times are summed over
+// many frames: 10 us absorbs both, far below any frame time.
+constexpr double kTimeTolerance = 1e-5;
 }  // namespace
 
 Scheduler::~Scheduler() {
