@@ -23,6 +23,7 @@ int main(int argc, char** argv) {
   simCommand->add_option("--prefs", sim.prefsFile, "JSON object of keys written before the scene loads");
   simCommand->add_option("--watch", sim.watch, "Component.field or Object/Path:Component.field");
   simCommand->add_option("--fps", sim.fps, "frames per game second");
+  simCommand->add_option("--script", sim.scriptFile, "JSON list of timed player actions (docs/cli.md)");
 
   std::vector<std::string> checkFiles;
   CLI::App* checkCommand = app.add_subcommand("check", "check scenes (all shipped scenes when none is given)");

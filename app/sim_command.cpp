@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "app/game_setup.h"
+#include "app/script_runner.h"
 #include "engine/platform/log.h"
 #include "engine/scene/field_watch.h"
 #include "engine/store/pref_store.h"
@@ -46,13 +47,6 @@ bool applyPrefsFile(const std::string& file, PrefStore& store, std::string& erro
   return true;
 }
 
-Json prefsJson(const PrefStore& store) {
-  Json out = Json::object();
-  for (const auto& [key, value] : store.all())
-    std::visit([&](const auto& v) { out[key] = v; }, value);
-  return out;
-}
-
 }  // namespace
 
 int runSim(const SimOptions& options) {
@@ -68,6 +62,15 @@ int runSim(const SimOptions& options) {
       return 2;
     }
     watches.push_back(std::move(*w));
+  }
+  std::optional<ScriptRunner> script;
+  if (!options.scriptFile.empty()) {
+    std::string error;
+    script = ScriptRunner::load(options.scriptFile, error);
+    if (!script) {
+      std::fprintf(stderr, "error: --script %s\n", error.c_str());
+      return 2;
+    }
   }
   if (options.fps <= 0 || !std::isfinite(options.seconds) || options.seconds < 0) {
     std::fprintf(stderr, "error: --seconds must be zero or more and --fps more than zero\n");
@@ -110,18 +113,27 @@ int runSim(const SimOptions& options) {
     const double dt = 1.0 / options.fps;
     const auto frames = static_cast<std::int64_t>(std::llround(options.seconds * options.fps));
     for (std::int64_t i = 1; i <= frames; ++i) {
+      if (script) {
+        std::string error;
+        if (!script->beforeFrame(world, static_cast<double>(i - 1) / options.fps, watches, *store, error)) {
+          std::fprintf(stderr, "error: --script %s\n", error.c_str());
+          return 1;
+        }
+      }
       world.step(dt);
       // Set rather than summed, so the clock does not drift over long runs.
-      clock.set(static_cast<double>(options.utc) + static_cast<double>(i) / options.fps);
+      const double offset = script ? script->utcOffset() : 0.0;
+      clock.set(static_cast<double>(options.utc) + offset + static_cast<double>(i) / options.fps);
     }
 
     Json out;
     out["gameSeconds"] = static_cast<double>(frames) / options.fps;
     out["frames"] = frames;
-    out["prefs"] = prefsJson(*store);
+    out["prefs"] = prefsToJson(*store);
     Json watched = Json::object();
     for (const auto& w : watches) watched[w.spec] = w.read(world);
     out["watch"] = watched;
+    if (script) out["snapshots"] = script->snapshots();
     out["wallSeconds"] =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     std::cout << out.dump(2) << std::endl;

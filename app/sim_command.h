@@ -20,6 +20,7 @@ struct SimOptions {
   std::string save;  // empty: a store in memory, so a headless run never touches a real save
   std::string prefsFile;
   std::vector<std::string> watch;
+  std::string scriptFile;
   double fps = 60;
 };
 

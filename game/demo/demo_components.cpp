@@ -1,5 +1,7 @@
 #include "game/demo/demo_components.h"
 
+#include <stdexcept>
+
 #include "engine/store/pref_store.h"
 #include "engine/world/world.h"
 
@@ -28,9 +30,24 @@ void DemoCounter::Reset() {
   world().prefs().setInt("DemoTotal", 0);
 }
 
+void DemoCounter::SetTotalText(std::string text) {
+  try {
+    total = std::stoi(text);
+  } catch (const std::exception&) {
+    return;  // not a number (or out of range): keep the total
+  }
+  world().prefs().setInt("DemoTotal", total);
+}
+
+void DemoTracker::Update() {
+  position = gameObject().position();
+  utc = static_cast<int>(world().clock().nowWholeSeconds());
+}
+
 void registerDemoComponents() {
   registerComponent<DemoSpinner>();
   registerComponent<DemoCounter>();
+  registerComponent<DemoTracker>();
 }
 
 }  // namespace tw

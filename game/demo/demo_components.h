@@ -22,15 +22,34 @@ class DemoCounter : public Component {
   float interval = 1;
   int total = 0;
   int ticks = 0;
+  int taps = 0;
   void Start() override;
   Task Count();
   void Reset();
+  void Tap() { ++taps; }
+  // From an input field: a whole number replaces the total.
+  void SetTotalText(std::string text);
   template <class R>
   static void describe(R& r) {
     r.field("interval", &DemoCounter::interval)
         .field("total", &DemoCounter::total)
         .field("ticks", &DemoCounter::ticks)
-        .method("Reset", &DemoCounter::Reset);
+        .field("taps", &DemoCounter::taps)
+        .method("Reset", &DemoCounter::Reset)
+        .method("Tap", &DemoCounter::Tap)
+        .method("SetTotalText", &DemoCounter::SetTotalText);
+  }
+};
+
+// Shows where its object is and what the UTC clock reads, for watching from the command line.
+class DemoTracker : public Component {
+  TW_COMPONENT(DemoTracker)
+  glm::vec3 position{0.0f};
+  int utc = 0;
+  void Update() override;
+  template <class R>
+  static void describe(R& r) {
+    r.field("position", &DemoTracker::position).field("utc", &DemoTracker::utc);
   }
 };
 
