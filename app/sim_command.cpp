@@ -92,7 +92,6 @@ int runSim(const SimOptions& options) {
 
     std::unique_ptr<PrefStore> store =
         options.save.empty() ? PrefStore::openInMemory() : PrefStore::open(options.save);
-    if (!store->setAsideMessage().empty()) logWarning(store->setAsideMessage());
     if (!options.prefsFile.empty()) {
       std::string error;
       if (!applyPrefsFile(options.prefsFile, *store, error)) {

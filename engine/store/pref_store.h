@@ -31,8 +31,8 @@ class PrefStore {
   // then says so, naming both paths, and the message is logged as a warning. An empty (0-byte)
   // file holds nothing to lose and simply becomes the fresh store. Throws std::runtime_error,
   // naming the path, when no store can be made there: the folder cannot be created or written,
-  // the path is a folder, the file is locked or unreadable (a file that is only unreachable is
-  // never moved aside), or a bad file cannot be moved.
+  // the path is a folder, the file is read-only, locked or unreadable (a file that is only out
+  // of reach is never moved aside), or a bad file cannot be moved.
   static std::unique_ptr<PrefStore> open(const std::filesystem::path& path);
   // A store that lives in memory only (headless runs without a save file, tests); `commit` just
   // forgets what is pending.
