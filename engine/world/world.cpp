@@ -9,11 +9,17 @@
 
 namespace tw {
 
+template <class F>
+void World::forEachService(F&& f) {
+  // By index: a service's hook may make another service, which grows the list.
+  for (std::size_t i = 0; i < services_.size(); ++i) f(*services_[i]);
+}
+
 World::World() : scheduler_(std::make_unique<Scheduler>(time_)) {}
 
 World::~World() {
   tearingDown_ = true;
-  for (auto& s : services_) s->onSceneUnload(*this);
+  forEachService([&](WorldService& s) { s.onSceneUnload(*this); });
   while (!roots_.empty()) destroyNow(*roots_.back());
   scheduler_.reset();
   services_.clear();
@@ -314,7 +320,7 @@ void World::fixedStep() {
   time_.inFixedStep = true;
   time_.deltaTime = FrameTime::kFixedDeltaTime;
   runHook(Hook::FixedUpdate);
-  for (auto& s : services_) s->onFixedStep(*this);
+  forEachService([&](WorldService& s) { s.onFixedStep(*this); });
   time_.inFixedStep = false;
 }
 
@@ -326,7 +332,7 @@ void World::step(double deltaSeconds) {
   time_.unscaledTime += real;
   time_.time += scaled;
 
-  for (auto& s : services_) s->onFrameBegin(*this);
+  forEachService([&](WorldService& s) { s.onFrameBegin(*this); });
   flushStarts();
 
   fixedAccumulator_ += scaled;
@@ -339,9 +345,9 @@ void World::step(double deltaSeconds) {
   time_.deltaTime = scaled;
 
   runHook(Hook::Update);
-  for (auto& s : services_) s->onAfterUpdate(*this);
+  forEachService([&](WorldService& s) { s.onAfterUpdate(*this); });
   scheduler_->advance();
-  for (auto& s : services_) s->onAnimate(*this);
+  forEachService([&](WorldService& s) { s.onAnimate(*this); });
   runHook(Hook::LateUpdate);
 
   flushDestroys();
@@ -350,14 +356,14 @@ void World::step(double deltaSeconds) {
     const int index = std::exchange(pendingScene_, -1);
     loadSceneNow(index);
   }
-  for (auto& s : services_) s->onFrameEnd(*this);
+  forEachService([&](WorldService& s) { s.onFrameEnd(*this); });
   prefs().commit();
 }
 
 // --- Scenes ---------------------------------------------------------------------------------
 
 void World::unloadScene() {
-  for (auto& s : services_) s->onSceneUnload(*this);
+  forEachService([&](WorldService& s) { s.onSceneUnload(*this); });
   std::vector<Ref<GameObject>> doomed;
   for (auto& r : roots_)
     if (!r->persistent_) doomed.emplace_back(r.get());
@@ -373,7 +379,7 @@ void World::loadSceneNow(int buildIndex) {
   unloadScene();
   currentScene_ = buildIndex;
   sceneLoader_(*this, buildIndex);
-  for (auto& s : services_) s->onSceneLoaded(*this);
+  forEachService([&](WorldService& s) { s.onSceneLoaded(*this); });
 }
 
 PrefStore& World::prefs() {
