@@ -1,0 +1,112 @@
+// Navigation: the mesh build of an egg-farm-sized level against a bare floor of the same size, and
+// one crowd step per agent at 25, 100 and 400 agents, all in the same run.
+//
+// BM_BuildBareFloor is the baseline of the builds (one 40x40 m floor); BM_BuildEggFarm adds the 50
+// blockers of a full level. BM_CrowdStep/N steps a world of N agents walking between random points
+// of that level; its per_agent counter is the step time divided by N, so the ratio of per_agent
+// between sizes says how the crowd scales. Depends on engine_nav.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/nav/nav.h"
+#include "engine/world/world.h"
+
+namespace tw {
+namespace {
+
+constexpr float kSide = 40.0f;
+constexpr int kBlockers = 50;
+
+// A small fixed-seed generator, so every run lays out the same level and walks.
+struct Lcg {
+  std::uint32_t state = 12345;
+  float next() {
+    state = state * 1664525u + 1013904223u;
+    return static_cast<float>(state >> 8) / static_cast<float>(1u << 24);
+  }
+  float range(float lo, float hi) { return lo + (hi - lo) * next(); }
+};
+
+void addFloor(World& world) {
+  GameObject& floor = world.createObject("Floor");
+  floor.setPosition({0, -0.05f, 0});
+  floor.addComponent<NavSurface>().size = {kSide, 0.1f, kSide};
+}
+
+// Shelves, boxes, coops and counters: 50 boxes of 1-4 m on a jittered grid, some turned, with
+// walkways between them.
+void addBlockers(World& world) {
+  Lcg rng;
+  int placed = 0;
+  for (int row = 0; row < 8 && placed < kBlockers; ++row)
+    for (int col = 0; col < 7 && placed < kBlockers; ++col, ++placed) {
+      const glm::vec3 size{rng.range(1.0f, 3.0f), rng.range(0.8f, 2.0f), rng.range(1.0f, 3.5f)};
+      const float x = -kSide / 2 + 4.0f + col * 5.3f + rng.range(-0.5f, 0.5f);
+      const float z = -kSide / 2 + 3.0f + row * 4.8f + rng.range(-0.5f, 0.5f);
+      GameObject& b = world.createObject("Blocker");
+      b.setPosition({x, size.y / 2, z});
+      b.setEulerAngles({0, placed % 5 == 0 ? 30.0f : 0.0f, 0});
+      b.addComponent<NavBlocker>().size = size;
+    }
+}
+
+void BM_BuildBareFloor(benchmark::State& state) {
+  World world;
+  addFloor(world);
+  NavService& nav = world.ensureService<NavService>();
+  for (auto _ : state) benchmark::DoNotOptimize(nav.rebuild());
+  state.counters["polygons"] = nav.polygonCount();
+}
+BENCHMARK(BM_BuildBareFloor)->Unit(benchmark::kMillisecond);
+
+void BM_BuildEggFarm(benchmark::State& state) {
+  World world;
+  addFloor(world);
+  addBlockers(world);
+  NavService& nav = world.ensureService<NavService>();
+  for (auto _ : state) benchmark::DoNotOptimize(nav.rebuild());
+  state.counters["polygons"] = nav.polygonCount();
+}
+BENCHMARK(BM_BuildEggFarm)->Unit(benchmark::kMillisecond);
+
+glm::vec3 randomPoint(Lcg& rng, NavService& nav) {
+  for (;;) {
+    const glm::vec3 p{rng.range(-kSide / 2 + 1, kSide / 2 - 1), 0, rng.range(-kSide / 2 + 1, kSide / 2 - 1)};
+    if (auto on = nav.samplePosition(p, 0.3f)) return *on;
+  }
+}
+
+void BM_CrowdStep(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  World world;
+  addFloor(world);
+  addBlockers(world);
+  NavService& nav = world.ensureService<NavService>();
+  nav.rebuild();
+  Lcg rng;
+  std::vector<NavMeshAgent*> agents;
+  for (int i = 0; i < count; ++i) {
+    GameObject& o = world.createObject("Agent");
+    o.setPosition(randomPoint(rng, nav));
+    auto& a = o.addComponent<NavMeshAgent>();
+    a.setDestination(randomPoint(rng, nav));
+    agents.push_back(&a);
+  }
+  // Into the steady state: everybody under way, paths planned.
+  for (int i = 0; i < 60; ++i) world.step(1.0 / 60);
+  for (auto _ : state) {
+    world.step(1.0 / 60);
+    // Arrivals set off again at once, as customers and workers do.
+    for (NavMeshAgent* a : agents)
+      if (!a->hasPath()) a->setDestination(randomPoint(rng, nav));
+  }
+  state.counters["per_agent"] =
+      benchmark::Counter(static_cast<double>(count),
+                         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_CrowdStep)->Arg(25)->Arg(100)->Arg(400)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace tw

@@ -1,0 +1,15 @@
+// The component classes of engine/nav, by name.
+#include "engine/nav/nav.h"
+
+#include "engine/reflect/type_info.h"
+
+namespace tw {
+
+void registerNavComponents() {
+  registerComponent<NavSurface>();
+  registerComponent<NavBlocker>();
+  registerComponent<NavMeshAgent>();
+  registerComponent<NavMeshObstacle>();
+}
+
+}  // namespace tw

@@ -1,0 +1,76 @@
+// Private to engine/nav: Detour's crowd, in slots the service hands to agents and obstacles.
+//
+// A slot is either a walker (steered to its target with obstacle avoidance and separation) or
+// pinned: a still disc that the walkers avoid and are pushed out of, and that is put back where it
+// belongs after every step, so nothing shoves it. Includes the Detour headers.
+#pragma once
+
+#include <DetourCommon.h>
+#include <DetourCrowd.h>
+
+#include <glm/glm.hpp>
+#include <vector>
+
+#include "engine/nav/nav_mesh.h"
+
+namespace tw {
+
+struct CrowdMember {
+  float radius = 0.35f;
+  float height = 2.0f;
+  float maxSpeed = 3.5f;
+  float maxAcceleration = 8.0f;
+  float separationWeight = 2.0f;
+  bool avoidance = true;  // steer around neighbours (and keep clear of them by separation)
+};
+
+enum class CrowdTarget { None, Pending, Valid, Failed };
+
+class NavCrowd {
+ public:
+  // The largest radius a member may have; larger ones are clamped to it.
+  static constexpr float kMaxRadius = 2.0f;
+
+  NavCrowd(NavMesh& mesh, int capacity);
+  ~NavCrowd();
+  NavCrowd(const NavCrowd&) = delete;
+  NavCrowd& operator=(const NavCrowd&) = delete;
+
+  int capacity() const { return capacity_; }
+  // The slot of a new member at `at` (a point on the mesh), or -1 when the crowd is full.
+  int add(const NavPoint& at, const CrowdMember& member, bool pinned);
+  void remove(int slot);
+  void setMember(int slot, const CrowdMember& member);
+
+  bool requestTarget(int slot, const NavPoint& target);
+  // Lets go of the target; the member slows down at its own acceleration.
+  void clearTarget(int slot);
+  // Lets go of the target and stands still at once.
+  void halt(int slot);
+  // Where a pinned member stands from now on.
+  void pin(int slot, const NavPoint& at);
+
+  // Moves every walker by `dt` seconds.
+  void update(float dt);
+
+  glm::vec3 position(int slot) const;
+  glm::vec3 velocity(int slot) const;
+  CrowdTarget target(int slot) const;
+  // Distance along the corners the crowd is steering by; `reachesEnd` when the last one is the
+  // end of the path (then the distance is the whole remaining walk).
+  float cornerDistance(int slot, bool& reachesEnd) const;
+  // The whole remaining walk through the member's corridor.
+  float corridorDistance(int slot) const;
+
+ private:
+  void restorePinned();
+  void pushOutOfPinned();
+
+  NavMesh& mesh_;
+  dtCrowd* crowd_ = nullptr;
+  int capacity_ = 0;
+  std::vector<char> pinned_;
+  std::vector<NavPoint> pinnedAt_;
+};
+
+}  // namespace tw
