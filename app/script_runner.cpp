@@ -1,5 +1,6 @@
 #include "app/script_runner.h"
 
+#include <cstdio>
 #include <fstream>
 
 #include "engine/control/taps.h"
@@ -18,7 +19,9 @@ const char* const kActions[] = {"tap", "joystick", "walkTo", "teleport", "press"
                                 "advanceUtc", "snapshot"};
 
 std::string describeStep(const ScriptStep& s) {
-  return "step " + std::to_string(s.index) + " (at " + Json(s.at).dump() + " s, " + s.action + ")";
+  char at[32];
+  std::snprintf(at, sizeof at, "%g", s.at);
+  return "step " + std::to_string(s.index) + " (at " + at + " s, " + s.action + ")";
 }
 
 std::optional<AdOutcome> adOutcome(const std::string& name) {

@@ -52,7 +52,7 @@ TEST_F(LibraryFixture, aMissingClipWarnsOnceNamingItAndPlaysAsTheEmptyClip) {
 
 TEST_F(LibraryFixture, aBrokenFileWarnsWithTheFileAndTheReason) {
   Bytes cut = shortWav(10);
-  cut.resize(cut.size() - 5);
+  cut.erase(cut.end() - 5, cut.end());
   writeFile(folder.path() / "Cash.wav", cut);
   LogCapture log;
   EXPECT_TRUE(library.clip("Cash")->empty());
