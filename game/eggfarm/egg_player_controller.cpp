@@ -1,0 +1,178 @@
+#include "game/eggfarm/egg_player_controller.h"
+
+#include <algorithm>
+
+#include "engine/store/pref_store.h"
+#include "engine/tween/tweens.h"
+#include "engine/world/world.h"
+#include "game/eggfarm/chicken.h"
+#include "game/eggfarm/egg.h"
+#include "game/eggfarm/egg_box.h"
+#include "game/eggfarm/shelf_box.h"
+#include "game/shell/carry_holder.h"
+#include "game/shell/ui_manager.h"
+
+namespace tw {
+
+void EggPlayerController::Awake() {
+  instance = this;
+  listCarry.clear();
+}
+
+void EggPlayerController::OnDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+int EggPlayerController::GetCapacity() const {
+  return static_cast<int>(world().prefs().getInt(kCapacityKey, baseCapacity));
+}
+
+// --- Stations -------------------------------------------------------------------------------
+
+void EggPlayerController::onStationEnter(GameObject& volume) {
+  if (volume.name() == kEggShelfTrigger) enterShelf(volume);
+}
+
+void EggPlayerController::onStationStay(GameObject& volume) {
+  const std::string& name = volume.name();
+  if (name == kUIUpgradeTrigger) stayOnChickenSpot(volume, false);
+  if (name == kUIRevivalTrigger) stayOnChickenSpot(volume, true);
+  if (name == kPickEggTrigger) stayOnEggBox(volume);
+}
+
+void EggPlayerController::onStationExit(GameObject& volume) {
+  const std::string& name = volume.name();
+  if (name == kUIUpgradeTrigger || name == kUIRevivalTrigger) leaveChickenSpot(volume);
+  if (name == kPickEggTrigger) isGetObjects = false;
+  if (name == kEggShelfTrigger) isDeliverObjects = false;
+}
+
+void EggPlayerController::stayOnChickenSpot(GameObject& volume, bool revival) {
+  if (!stayOnPanelSpot(volume)) return;
+  currChicken = volume.getComponentInParent<Chicken>();
+  if (!UiManager::instance) return;
+  UiManager& hud = *UiManager::instance;
+  openPanel(revival ? hud.uiRevivalManager.get() : hud.uiUpgradeManager.get());
+}
+
+void EggPlayerController::leaveChickenSpot(GameObject& volume) {
+  leavePanelSpot(volume);
+  if (Chicken* chicken = volume.getComponentInParent<Chicken>()) chicken->SettingTriggers();
+}
+
+void EggPlayerController::stayOnEggBox(GameObject& volume) {
+  // No stay time: standing on the spot picks up each egg that arrives while there is room.
+  if (isGetObjects) return;
+  if (carryType != CarryObjType::None && carryType != CarryObjType::Egg) return;
+  EggBox* box = volume.getComponentInParent<EggBox>();
+  if (!box || carriedAndLanding() >= GetCapacity()) return;
+  startSequence(GetEgg(box));
+}
+
+void EggPlayerController::enterShelf(GameObject& volume) {
+  // Only on entering: a player whose stack outlasts the shelf's room must leave and come back.
+  ShelfBox* shelf = volume.getComponentInParent<ShelfBox>();
+  if (!shelf || listCarry.empty() || carryType != CarryObjType::Egg || isDeliverObjects) return;
+  startSequence(DeliverEgg(shelf));
+}
+
+// --- Picking eggs ---------------------------------------------------------------------------
+
+namespace {
+constexpr float kPickJumpHeight = 0.5f;
+constexpr float kPickJumpTime = 0.11f;
+constexpr double kPickInterval = 0.12;
+constexpr float kDeliverJumpHeight = 0.5f;
+constexpr float kDeliverJumpTime = 0.1f;
+constexpr double kDeliverInterval = 0.11;
+
+// Drops the flights that have ended (landed, killed, or their egg gone) and counts the rest.
+int stillFlying(std::vector<Ref<GameObject>>& flights) {
+  std::erase_if(flights, [](const Ref<GameObject>& f) { return !f || !isTweening(*f); });
+  return static_cast<int>(flights.size());
+}
+
+int levelOf(const GameObject& egg, int fallback) {
+  const Egg* e = egg.getComponent<Egg>();
+  return e ? e->level : fallback;
+}
+}  // namespace
+
+int EggPlayerController::carriedAndLanding() {
+  return static_cast<int>(listCarry.size()) + stillFlying(landingEggs_);
+}
+
+Task EggPlayerController::GetEgg(Ref<EggBox> box) {
+  const int capacity = GetCapacity();
+  isGetObjects = true;
+  while (carriedAndLanding() < capacity && box && !box->IsEmpty() && isGetObjects) {
+    GameObject* landing = carryTemplate(kEggTemplate);
+    GameObject* top = box->GetLast();
+    if (!landing || !top) break;
+    // A free copy of the box's top egg (keeping its level) flies onto the stack.
+    GameObject& flying = world().instantiate(*top, nullptr);
+    matchWorldPlacement(flying, *top);
+    flying.setActive(true);
+    Ref<EggPlayerController> self(this);
+    Ref<GameObject> flyingRef(&flying);
+    jump(flying, landing->position(), kPickJumpHeight, 1, kPickJumpTime).onComplete([self, flyingRef] {
+      if (!flyingRef) return;
+      if (self)
+        self->landEgg(*flyingRef);
+      else
+        flyingRef->world().destroy(*flyingRef);
+    });
+    landingEggs_.push_back(flyingRef);
+    box->RemoveLast();
+    vibrate();
+    co_await wait(kPickInterval);
+  }
+  isGetObjects = false;
+}
+
+void EggPlayerController::landEgg(GameObject& flying) {
+  std::erase_if(landingEggs_, [&](const Ref<GameObject>& f) { return f.get() == &flying; });
+  GameObject* landing = carryTemplate(kEggTemplate);
+  if (landing) {
+    GameObject& egg = pushCarried(*landing);
+    carryType = CarryObjType::Egg;
+    if (Egg* e = egg.getComponent<Egg>()) e->level = levelOf(flying, e->level);
+    // Shown last: an egg takes its colour from its level when it is shown.
+    egg.setActive(true);
+  }
+  world().destroy(flying);
+}
+
+// --- Unloading onto shelves -----------------------------------------------------------------
+
+Task EggPlayerController::DeliverEgg(Ref<ShelfBox> shelf) {
+  isDeliverObjects = true;
+  // Eggs still flying count against the shelf's room, so no egg is sent to a shelf that will be
+  // full when it lands (it would be lost).
+  std::vector<Ref<GameObject>> flights;
+  while (!listCarry.empty() && shelf && shelf->count + stillFlying(flights) < shelf->maxCapacity &&
+         isDeliverObjects) {
+    GameObject* item = popCarried();
+    if (!item) break;
+    const int level = levelOf(*item, 1);
+    Ref<ShelfBox> target = shelf;
+    Ref<GameObject> itemRef(item);
+    jump(*item, shelf->GetPositionToAdd(), kDeliverJumpHeight, 1, kDeliverJumpTime)
+        .onComplete([target, itemRef, level] {
+          if (target) target->AddToLast(level);
+          if (itemRef) itemRef->world().destroy(*itemRef);
+        });
+    flights.push_back(itemRef);
+    vibrate();
+    co_await wait(kDeliverInterval);
+  }
+  isDeliverObjects = false;
+}
+
+void EggPlayerController::checkLevelContent(std::vector<std::string>& problems) const {
+  const CarryHolder* holder = gameObject().getComponentInChildren<CarryHolder>(true);
+  if (holder && !holder->gameObject().findChild(kEggTemplate))
+    problems.push_back("the CarryHolder has no template child named \"Egg\"");
+}
+
+}  // namespace tw

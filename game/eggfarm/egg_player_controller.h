@@ -1,0 +1,94 @@
+// The egg farm's player character: the shared carrying player (cash, carry stack, piles, locks,
+// bins) plus the farm's own stations: picking eggs out of egg boxes, unloading them onto
+// shelves, and opening a chicken's upgrade or revival panel after 1.5 s on its spot. It keeps the
+// farm's chicken counters shown by the HUD. One per scene, reached through `instance`.
+//
+// Carry capacity: "PlayerCapacity" in the preference store, default 5 (written by the capacity
+// panel). Content: the animation parameters "Carry" (bool), "Run" and "Idle" (triggers), and a
+// child with the CarryHolder marker holding a hidden template named "Egg".
+// Depends on game/shell/carrying_player.h and the farm's boxes, shelves, eggs and chickens.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/reflect/reflect.h"
+#include "game/shell/carrying_player.h"
+
+namespace tw {
+
+class Chicken;
+class EggBox;
+class ShelfBox;
+
+// What the farm's player carries. The value names are the names of the item templates under
+// the carry holder.
+enum class CarryObjType { None = 0, Egg = 1 };
+inline const EnumTable& describeEnum(CarryObjType) {
+  static const EnumTable table{{"None", 0}, {"Egg", 1}};
+  return table;
+}
+
+class EggPlayerController : public CarryingPlayer {
+  TW_COMPONENT(EggPlayerController)
+ public:
+  static inline EggPlayerController* instance = nullptr;
+
+  static constexpr int baseCapacity = 5;
+  static constexpr int kCapacitySlotPrice = 20;
+  static constexpr std::string_view kCapacityKey = "PlayerCapacity";
+  static constexpr std::string_view kEggTemplate = "Egg";
+  static constexpr std::string_view kPickEggTrigger = "PickEggTrigger";
+  static constexpr std::string_view kEggShelfTrigger = "EggShelfTrigger";
+  static constexpr std::string_view kUIUpgradeTrigger = "UIUpgradeTrigger";
+  static constexpr std::string_view kUIRevivalTrigger = "UIRevivalTrigger";
+
+  int totalChicken = 0;        // chickens in the scene; each adds itself when it starts
+  int totalActiveChicken = 0;  // living chickens
+  Ref<Chicken> currChicken;    // the chicken whose panel was opened last
+  CarryObjType carryType = CarryObjType::None;
+
+  void Awake() override;
+  void OnDestroy() override;
+
+  // Eggs the character can carry: the stored "PlayerCapacity", default baseCapacity.
+  int GetCapacity() const;
+  // The price of one more carry slot.
+  int GetUpgradePriceForCapacity() const { return GetCapacity() * kCapacitySlotPrice; }
+
+  Task GetEgg(Ref<EggBox> box);
+  Task DeliverEgg(Ref<ShelfBox> shelf);
+
+  template <class R>
+  static void describe(R& r) {
+    CarryingPlayer::describe(r);
+    r.field("totalChicken", &EggPlayerController::totalChicken)
+        .field("totalActiveChicken", &EggPlayerController::totalActiveChicken)
+        .field("carryType", &EggPlayerController::carryType);
+  }
+
+ protected:
+  void resetCarryType() override { carryType = CarryObjType::None; }
+  void onStationEnter(GameObject& volume) override;
+  void onStationStay(GameObject& volume) override;
+  void onStationExit(GameObject& volume) override;
+  void checkLevelContent(std::vector<std::string>& problems) const override;
+
+ private:
+  // The end of a picked egg's jump: a copy of the "Egg" template goes on top of the stack with
+  // the flying egg's level, and the flying egg goes.
+  void landEgg(GameObject& flying);
+  void stayOnChickenSpot(GameObject& volume, bool revival);
+  void leaveChickenSpot(GameObject& volume);
+  void stayOnEggBox(GameObject& volume);
+  void enterShelf(GameObject& volume);
+  // Items on the stack plus eggs still flying onto it. Counting the flying ones keeps a pick-up
+  // from overshooting the capacity at frame rates where a landing and the next capacity test
+  // fall into the same frame (sequences run before tweens).
+  int carriedAndLanding();
+
+  std::vector<Ref<GameObject>> landingEggs_;
+};
+
+}  // namespace tw

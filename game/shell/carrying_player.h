@@ -1,0 +1,152 @@
+// What the players of every level share: the cash total and its saving, the carry stack on the
+// character's carry holder, the carry animation, the run/idle reactions and cloud puffs, and the
+// stations every level has (trigger-area swelling, cash piles, locks, bins and the stay timer of
+// panel spots). A level's player derives from it, names its own carried kinds and single
+// instance, and adds its own stations through the onStation* hooks.
+//
+// Stations are trigger volumes: the player's object carries a body collider, and the volume's
+// tag ("Trigger", "TriggerArea") and object name say what it is. Each station sequence has a busy
+// flag, set when it starts and cleared when the character leaves the station; a sequence whose
+// flag is cleared stops at its next step.
+// Depends on engine_core, engine_physics, engine_tween, engine_anim, engine_store, the HUD
+// (ui_manager.h), the sound manager (sound_haptic_manager.h) and the shell's piles and locks.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/anim/animator.h"
+#include "engine/reflect/reflect.h"
+
+namespace tw {
+
+class MoneyGroup;
+class ObjectLock;
+
+namespace station {
+inline constexpr std::string_view kTriggerTag = "Trigger";
+inline constexpr std::string_view kTriggerAreaTag = "TriggerArea";
+inline constexpr std::string_view kMoneyTrigger = "MoneyTrigger";
+inline constexpr std::string_view kObjectTrigger = "ObjectTrigger";
+inline constexpr std::string_view kBinTrigger = "BinTrigger";
+inline constexpr std::string_view kWoodTrigger = "WoodTrigger";
+inline constexpr std::string_view kObjsChild = "Objs";
+// The cash total, saved by the player within a second and by purchases at once.
+inline constexpr std::string_view kTotalCashKey = "TotalCash";
+}  // namespace station
+
+class CarryingPlayer : public Component {
+ public:
+  // Seconds of stay on a lock's or panel's spot before it acts; the stay must exceed it.
+  static constexpr double kStayToAct = 1.5;
+  static constexpr float kCarryStep = 0.17f;   // height of one carried item
+  static constexpr float kCarryTwist = 15.0f;  // degrees, either way about the vertical axis
+  static constexpr double kCloudInterval = 0.25;
+
+  int cashAmount = 0;
+  std::vector<Ref<GameObject>> clouds;     // cloud-puff templates
+  Ref<GameObject> cloudRoot;               // parent of spawned puffs
+  Ref<GameObject> cashDest;                // point on the character that collected bills fly to
+  Ref<GameObject> carryHolder;             // the child bearing the CarryHolder marker
+  std::vector<Ref<GameObject>> listCarry;  // the carry stack; the top is the last element
+  Ref<Animator> anim;
+  bool isGetObjects = false;
+  bool isDeliverObjects = false;
+  bool isThrowObjects = false;
+  bool isUnlockObj = false;
+  bool isGetCashes = false;
+  bool isUITrigger = false;
+  bool running = false;
+  bool animCarrying = false;
+  double unlockObjTriggerStayTime = 0;
+  double uiTriggerStayTime = 0;
+
+  void Start() override;
+  void Update() override;
+  void OnTriggerEnter(Collider& volume) override;
+  void OnTriggerStay(Collider& volume) override;
+  void OnTriggerExit(Collider& volume) override;
+  void checkContent(std::vector<std::string>& problems) const override;
+
+  virtual void OnMoveStart();
+  virtual void OnMoveEnd();
+  // Removes the top carried item and destroys it (a station that consumed it).
+  void FinishDeliverObj();
+
+  // Adds `amount` cash units one by one, 0.05 s apart, with a money sound on the first, third,
+  // fifth... unit when `playSound`.
+  Task GetCash(int amount, bool playSound);
+  Task GetMoney(Ref<MoneyGroup> group);
+  Task UnlockObject(Ref<ObjectLock> lock);
+  Task ThrowObjects(Ref<GameObject> binHole);
+  Task AutoSaveAssets();
+  Task CloudAni();
+  void SpawnCloud();
+
+  // The carried-item template named `kind` under the carry holder, or null.
+  GameObject* carryTemplate(std::string_view kind) const;
+
+  template <class R>
+  static void describe(R& r) {
+    r.field("cashAmount", &CarryingPlayer::cashAmount)
+        .field("clouds", &CarryingPlayer::clouds)
+        .field("cloudRoot", &CarryingPlayer::cloudRoot)
+        .field("cashDest", &CarryingPlayer::cashDest)
+        .method("OnMoveStart", &CarryingPlayer::OnMoveStart)
+        .method("OnMoveEnd", &CarryingPlayer::OnMoveEnd)
+        .method("FinishDeliverObj", &CarryingPlayer::FinishDeliverObj)
+        .method("SpawnCloud", &CarryingPlayer::SpawnCloud);
+  }
+
+ protected:
+  // --- Hooks for what a level adds ------------------------------------------------------
+  // Called by the carry animation on the first frame after the stack has emptied.
+  virtual void resetCarryType() = 0;
+  // The level's own "Trigger" stations, after the shared reactions of the same event.
+  virtual void onStationEnter(GameObject& /*volume*/) {}
+  virtual void onStationStay(GameObject& /*volume*/) {}
+  virtual void onStationExit(GameObject& /*volume*/) {}
+  // Whether entering a bin throws the stack away (a carried person is never thrown).
+  virtual bool canThrowCarried() const { return true; }
+  // The character content's needs beyond the shared ones ("Egg" template...).
+  virtual void checkLevelContent(std::vector<std::string>& /*problems*/) const {}
+
+  // --- Pieces for the levels' own stations ----------------------------------------------
+  // Counts a step of stay on a panel spot. Until the stay exceeds kStayToAct it fills the
+  // spot's progress ring; in the step it does, it sets isUITrigger and returns true (once per
+  // stay).
+  bool stayOnPanelSpot(GameObject& volume);
+  // Leaving a panel spot: the next stay starts from 0 with an empty ring.
+  void leavePanelSpot(GameObject& volume);
+  // Leaving a payment spot (a lock's, or another level's paid station): it shrinks back and the
+  // next payment needs a full stay again.
+  void leaveLock(GameObject& volume);
+  // Whether a stay of `seconds`, summed from physics steps, is past `threshold`: 75 steps of
+  // 0.02 s are 1.5 s and do not exceed 1.5 s, whatever the rounding of the sum.
+  static bool stayExceeds(double seconds, double threshold) { return seconds > threshold + 1e-9; }
+  // Shows a HUD panel; one already open is shown again, so that it loads afresh.
+  static void openPanel(GameObject* panel);
+
+  // A copy of `itemTemplate` put on top of the stack: under the carry holder with the
+  // template's scale, raised by kCarryStep per item already carried and turned by a random
+  // angle about the vertical axis. Left hidden for the caller to finish and show.
+  GameObject& pushCarried(const GameObject& itemTemplate);
+  // Takes the top item off the stack (items destroyed meanwhile are skipped); null when empty.
+  GameObject* popCarried();
+  // Puts `copy` where `original` is in the world: position, rotation and scale.
+  static void matchWorldPlacement(GameObject& copy, const GameObject& original);
+
+  void vibrate() const;
+  double frameTime() const;
+  void addCashUnit();
+
+ private:
+  void enterMoneyPile(GameObject& volume);
+  void enterBin(GameObject& volume);
+  void stayOnLock(GameObject& volume);
+
+  SequenceHandle cloudAni_;
+};
+
+}  // namespace tw
