@@ -98,8 +98,8 @@ TEST(Sim, badArgumentsAreRefusedWithAClearMessage) {
 }
 
 TEST(Sim, theStartupSceneLoadsTheGameScene) {
-  const Json out = simJson("--level startup --seconds 1.2 --watch DemoCounter.ticks");
-  EXPECT_EQ(out["watch"]["DemoCounter.ticks"], 1);
+  const Json out = simJson("--level startup --seconds 1.2 --watch UiManager.days");
+  EXPECT_EQ(out["watch"]["UiManager.days"], 1);
 }
 
 TEST(Check, theShippedScenesPassAndABrokenOneFailsWithItsProblems) {
