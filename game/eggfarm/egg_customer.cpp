@@ -226,6 +226,9 @@ Task EggCustomer::GetEggs(Ref<ShelfBox> shelf) {
     shelf->RemoveLast();
     co_await wait(kTakeInterval);
   }
+  // The count decides between checking out and waiting a second for more, so the last egg is
+  // waited for: at some frame rates it is still in the air here and lands later in this frame.
+  while (eggsInFlight() > 0) co_await nextFrame();
   isGetObjects = false;
 }
 

@@ -102,6 +102,12 @@ int EggPlayerController::carriedAndLanding() {
   return static_cast<int>(listCarry.size()) + stillFlying(landingEggs_);
 }
 
+int EggPlayerController::stillFlyingTo(const ShelfBox& shelf) {
+  std::erase_if(deliveringEggs_, [](const Delivery& d) { return !d.egg || !isTweening(*d.egg) || !d.shelf; });
+  return static_cast<int>(std::count_if(deliveringEggs_.begin(), deliveringEggs_.end(),
+                                        [&](const Delivery& d) { return d.shelf.get() == &shelf; }));
+}
+
 Task EggPlayerController::GetEgg(Ref<EggBox> box) {
   const int capacity = GetCapacity();
   isGetObjects = true;
@@ -148,9 +154,9 @@ void EggPlayerController::landEgg(GameObject& flying) {
 Task EggPlayerController::DeliverEgg(Ref<ShelfBox> shelf) {
   isDeliverObjects = true;
   // Eggs still flying count against the shelf's room, so no egg is sent to a shelf that will be
-  // full when it lands (it would be lost).
-  std::vector<Ref<GameObject>> flights;
-  while (!listCarry.empty() && shelf && shelf->count + stillFlying(flights) < shelf->maxCapacity &&
+  // full when it lands (it would be lost). They are kept across deliveries: stepping off the
+  // shelf and back on starts a second delivery while the first one's egg is still in the air.
+  while (!listCarry.empty() && shelf && shelf->count + stillFlyingTo(*shelf) < shelf->maxCapacity &&
          isDeliverObjects) {
     GameObject* item = popCarried();
     if (!item) break;
@@ -162,7 +168,7 @@ Task EggPlayerController::DeliverEgg(Ref<ShelfBox> shelf) {
           if (target) target->AddToLast(level);
           if (itemRef) itemRef->world().destroy(*itemRef);
         });
-    flights.push_back(itemRef);
+    deliveringEggs_.push_back({itemRef, shelf});
     vibrate();
     co_await wait(kDeliverInterval);
   }

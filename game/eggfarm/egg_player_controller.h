@@ -87,8 +87,15 @@ class EggPlayerController : public CarryingPlayer {
   // from overshooting the capacity at frame rates where a landing and the next capacity test
   // fall into the same frame (sequences run before tweens).
   int carriedAndLanding();
+  // Eggs of any delivery still flying onto `shelf`.
+  int stillFlyingTo(const ShelfBox& shelf);
 
+  struct Delivery {
+    Ref<GameObject> egg;
+    Ref<ShelfBox> shelf;
+  };
   std::vector<Ref<GameObject>> landingEggs_;
+  std::vector<Delivery> deliveringEggs_;
 };
 
 }  // namespace tw

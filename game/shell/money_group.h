@@ -39,6 +39,8 @@ class MoneyGroup : public Component {
     r.field("moneyBox", &MoneyGroup::moneyBox)
         .field("moneyClone", &MoneyGroup::moneyClone)
         .field("moneyDest", &MoneyGroup::moneyDest)
+        // Read from the store when first active; described so tools can watch it.
+        .field("count", &MoneyGroup::count)
         .method("AddToLast", &MoneyGroup::AddToLast)
         .method("RemoveLast", &MoneyGroup::RemoveLast)
         .method("Add", &MoneyGroup::Add);

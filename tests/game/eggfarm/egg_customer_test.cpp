@@ -89,6 +89,7 @@ TEST_P(TakingEggs, aCustomerTakesWhatItWantsOneEggEvery016sOntoItsStackAndChecks
         return checkedOut(c);
       },
       5, dt));
+  const double checkoutAt = world.time().time;
   frames(2, dt);
 
   EXPECT_EQ(c.count, 6);
@@ -99,6 +100,9 @@ TEST_P(TakingEggs, aCustomerTakesWhatItWantsOneEggEvery016sOntoItsStackAndChecks
     EXPECT_GE(taken[i] - taken[i - 1], 0.16 - 1e-9);
     EXPECT_LT(taken[i] - taken[i - 1], 0.16 + dt + 1e-9);
   }
+  // The last egg may still be in the air when the taking ends; the customer goes once it has
+  // landed, not a whole wait for eggs later.
+  EXPECT_LE(checkoutAt - taken.back(), 0.16 + 2 * dt + 1e-9) << "checks out right after the last egg";
   const GameObject& tmpl = *c.carryHolder->findChild("Egg");
   const int expectedLevels[] = {1, 1, 2, 2, 3, 3};  // the shelf's top eggs, top first
   for (std::size_t i = 0; i < c.listCarry.size(); ++i) {

@@ -272,6 +272,25 @@ TEST_F(EggPlayerTest, aFullShelfTakesNothingEvenWhenASlotFreesWhileStandingThere
   EXPECT_EQ(player.listCarry.size(), 2u);
 }
 
+TEST_F(EggPlayerTest, steppingOffAndBackOntoTheShelfWhileAnEggFliesSendsNoEggThatFindsItFull) {
+  EggPlayerController& player = makePlayer();
+  pickUp(player, 3);
+  ShelfBox& shelf = makeShelf(12, 11);
+  const std::size_t roots = world.rootCount();
+  walkTo(kShelfSpot);
+  ASSERT_TRUE(runUntil([&] { return player.listCarry.size() == 2; }, 1, kPhysicsStep));
+  // Off the volume and straight back on, while the egg for the last free slot is in the air:
+  // the delivery that starts on coming back must count it too.
+  walkTo(kAway);
+  world.step(kPhysicsStep);
+  walkTo(kShelfSpot);
+  world.step(kPhysicsStep);
+  run(1, kPhysicsStep);
+  EXPECT_EQ(shelf.count, 12);
+  EXPECT_EQ(player.listCarry.size(), 2u) << "no egg is lost";
+  EXPECT_EQ(world.rootCount(), roots);
+}
+
 // --- Bin and carry animation ----------------------------------------------------------------
 
 TEST_F(EggPlayerTest, carryTypeIsNoneAgainOnTheFrameAfterTheBinEmptiesTheStack) {
