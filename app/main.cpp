@@ -4,7 +4,9 @@
 //   thumbworks play ...   the desktop game
 #include <CLI/CLI.hpp>
 
+#include "app/autopilot_options.h"
 #include "app/check_command.h"
+#include "app/play_command.h"
 #include "app/sim_command.h"
 
 int main(int argc, char** argv) {
@@ -16,7 +18,7 @@ int main(int argc, char** argv) {
   auto* level = simCommand->add_option("--level", sim.level, "level name from the build list");
   auto* scene = simCommand->add_option("--scene", sim.scene, "scene file (relative to content/ or absolute)");
   level->excludes(scene);
-  simCommand->add_option("--seconds", sim.seconds, "game seconds to run")->required();
+  CLI::Option* seconds = simCommand->add_option("--seconds", sim.seconds, "game seconds to run");
   simCommand->add_option("--seed", sim.seed, "random seed");
   simCommand->add_option("--utc", sim.utc, "UTC clock at the start, in seconds since 1970");
   simCommand->add_option("--save", sim.save, "save file (default: a store in memory)");
@@ -24,12 +26,30 @@ int main(int argc, char** argv) {
   simCommand->add_option("--watch", sim.watch, "Component.field or Object/Path:Component.field");
   simCommand->add_option("--fps", sim.fps, "frames per game second");
   simCommand->add_option("--script", sim.scriptFile, "JSON list of timed player actions (docs/cli.md)");
+  // --- the autopilot: --bot, --persona, --hours, --report, --runs, --jobs (docs/autopilot.md) ---
+  addAutopilotOptions(*simCommand, sim, seconds);
 
   std::vector<std::string> checkFiles;
   CLI::App* checkCommand = app.add_subcommand("check", "check scenes (all shipped scenes when none is given)");
   checkCommand->add_option("files", checkFiles, "scene files");
 
+  tw::PlayOptions play;
+  CLI::App* playCommand = app.add_subcommand("play", "play the game in a window (the egg farm by default)");
+  auto* playLevel = playCommand->add_option("--level", play.level, "level name from the build list");
+  // For tests and content work: a scene file instead of a level.
+  auto* playScene = playCommand->add_option("--scene", play.scene, "scene file")->group("");
+  playLevel->excludes(playScene);
+  playCommand->add_option("--save", play.save, "save file (default: the user's data folder)");
+  auto* screenshot = playCommand->add_option("--screenshot", play.screenshot, "write a PNG of the game and quit");
+  auto* after = playCommand->add_option("--after", play.after, "seconds of play before the screenshot");
+  screenshot->needs(after);
+  after->needs(screenshot);
+  playCommand->add_flag("--low-power", play.lowPower, "30 frames a second instead of 60");
+  playCommand->add_flag("--frame-stats", play.frameStats, "print frame times as JSON at the end")->group("");
+
   CLI11_PARSE(app, argc, argv);
+
+  if (*playCommand) return tw::runPlay(play);
 
   if (*simCommand) {
     if (sim.level.empty() && sim.scene.empty()) {

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <iostream>
 
+#include "app/autopilot_runs.h"
+#include "app/autopilot_session.h"
 #include "app/game_setup.h"
 #include "app/script_runner.h"
 #include "engine/platform/log.h"
@@ -76,6 +78,21 @@ int runSim(const SimOptions& options) {
     std::fprintf(stderr, "error: --seconds must be zero or more and --fps more than zero\n");
     return 2;
   }
+  // --- the autopilot (app/autopilot_session.h) ---
+  if (const std::string problem = autopilotOptionsProblem(options); !problem.empty()) {
+    std::fprintf(stderr, "error: %s\n", problem.c_str());
+    return 2;
+  }
+  if (options.bot.runs > 1) return runAutopilotBatch(options);
+  std::unique_ptr<AutopilotSession> bot;
+  if (options.bot.enabled) {
+    std::string error;
+    bot = AutopilotSession::create(options, error);
+    if (!bot) {
+      std::fprintf(stderr, "error: %s\n", error.c_str());
+      return 2;
+    }
+  }
 
   try {
     GameContent content = GameContent::find();
@@ -119,7 +136,9 @@ int runSim(const SimOptions& options) {
           return 1;
         }
       }
+      if (bot) bot->beforeFrame(world);
       world.step(dt);
+      if (bot) bot->afterFrame(world, static_cast<double>(i) / options.fps);
       // Set rather than summed, so the clock does not drift over long runs.
       const double offset = script ? script->utcOffset() : 0.0;
       clock.set(static_cast<double>(options.utc) + offset + static_cast<double>(i) / options.fps);
@@ -133,6 +152,13 @@ int runSim(const SimOptions& options) {
     for (const auto& w : watches) watched[w.spec] = w.read(world);
     out["watch"] = watched;
     if (script) out["snapshots"] = script->snapshots();
+    if (bot) {
+      std::string error;
+      if (!bot->finish(world, static_cast<double>(frames) / options.fps, out["bot"], error)) {
+        std::fprintf(stderr, "error: --report %s\n", error.c_str());
+        return 1;
+      }
+    }
     out["wallSeconds"] =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     std::cout << out.dump(2) << std::endl;

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "app/autopilot_options.h"
+
 namespace tw {
 
 struct SimOptions {
@@ -22,6 +24,7 @@ struct SimOptions {
   std::vector<std::string> watch;
   std::string scriptFile;
   double fps = 60;
+  AutopilotOptions bot;  // --bot and its options (app/autopilot_options.h)
 };
 
 // Returns the exit code.

@@ -146,6 +146,17 @@ TEST_F(EggFarmWorld, customersReachEverySpotAndPayInItsAreaOnTheirWayOut) {
       ASSERT_FALSE(in.empty()) << "customers find no way to " << where;
       for (glm::vec3 p : pointsAlong(in))
         ASSERT_FALSE(exitAt(p)) << "the way to " << where << " passes an exit";
+      // A customer stops as soon as its body touches the spot. Standing there it must be clear of
+      // every pay point: one it already stands in is never entered on the way out, and nobody pays.
+      if (const auto* spotBox = spot->gameObject().getComponent<BoxCollider>()) {
+        const glm::vec3 half = spotBox->size * 0.5f + glm::vec3(kCustomerRadius);
+        for (float dx = -half.x; dx <= half.x + 1e-4f; dx += half.x / 4)
+          for (float dz = -half.z; dz <= half.z + 1e-4f; dz += half.z / 4) {
+            const glm::vec3 standing = spot->gameObject().position() + glm::vec3(dx, 0, dz);
+            EXPECT_EQ(payAt(standing), nullptr) << "a customer standing at " << where
+                                                << " is already inside a pay point";
+          }
+      }
       const EggBlock* area = spot->gameObject().getComponentInParent<EggBlock>();
       for (const Ref<GameObject>& exit : customer->exitTargets) {
         ASSERT_TRUE(exit);

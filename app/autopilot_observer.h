@@ -1,0 +1,95 @@
+// The economy of a run, observed from the game's state alone: the cash total and the bills
+// waiting in the piles, eggs laid (new eggs on the chickens' conveyors), eggs sold and customers
+// served (customers as they pay) or gone without paying,
+// living chickens and unlocked locks, minute by minute, and the time each lock took to unlock.
+// Read-only: it looks at fields and saved keys and changes nothing.
+// Depends on autopilot_farm.h and the egg-farm classes it reads.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/world/lifetime.h"
+
+namespace tw {
+
+class EggCustomer;
+class FarmView;
+class GameObject;
+
+// The state at the end of one game minute (minute 0: the first frame).
+struct MinuteRow {
+  int minute = 0;
+  int cash = 0;
+  int cashInPiles = 0;  // bills lying in the cash piles, not collected yet
+  int eggsLaid = 0;
+  int eggsSold = 0;
+  int customersServed = 0;
+  int customersUnpaid = 0;  // left with eggs without paying (a pay point the way out misses)
+  int livingChickens = 0;
+  int locksUnlocked = 0;
+  int cashEarned = 0;  // collected from the piles since the run began
+  int cashSpent = 0;   // paid into locks and at panels since the run began
+  int capacity = 0;
+};
+
+struct UnlockTime {
+  std::string lock;               // object path
+  int price = 0;                  // still to pay when the run began
+  std::optional<double> seconds;  // run seconds at which it was unlocked
+  bool unlockedBefore = false;    // it was unlocked when the run began (a saved game)
+};
+
+class EconomyObserver {
+ public:
+  static constexpr int kSecondsPerRow = 60;
+
+  // Call after every frame with the run's seconds so far and the cash spent at panels so far.
+  void afterFrame(FarmView& view, double runSeconds, int panelSpent);
+
+  const std::vector<MinuteRow>& timeline() const { return rows_; }
+  const std::vector<UnlockTime>& unlocks() const { return unlocks_; }
+  // The state now, as a row of the current minute.
+  MinuteRow now(FarmView& view, int panelSpent);
+  int minCash() const { return minCash_; }
+  int eggsUnpaid() const { return eggsUnpaid_; }
+
+ private:
+  void begin(FarmView& view);
+  void look(FarmView& view, double runSeconds);
+  void lookAtEggs(FarmView& view);
+  void lookAtCustomers(FarmView& view);
+  void lookAtLocks(FarmView& view, double runSeconds);
+
+  struct Watched {
+    Ref<GameObject> object;
+    const GameObject* key;  // identity while `object` lives
+  };
+  struct Customer {
+    Ref<EggCustomer> customer;
+    const EggCustomer* key;
+    bool paid;
+    int eggs;  // taken so far, as last seen
+  };
+
+  bool begun_ = false;
+  double nextLookAt_ = 0;
+  int nextRow_ = 0;
+  int startCash_ = 0;
+  int minCash_ = 0;
+  int lockSpent_ = 0;
+  std::vector<int> lockPrices_;
+  int eggsLaid_ = 0;
+  int eggsSold_ = 0;
+  int customersServed_ = 0;
+  int customersUnpaid_ = 0;
+  int eggsUnpaid_ = 0;
+  std::vector<Watched> eggs_;
+  std::vector<std::size_t> fixedChildren_;  // per chicken: children of its conveyor that are no laid eggs
+  std::vector<Customer> customers_;
+  std::vector<UnlockTime> unlocks_;
+  std::vector<MinuteRow> rows_;
+};
+
+}  // namespace tw

@@ -1,0 +1,31 @@
+// The personas' table.
+#include "app/autopilot_persona.h"
+
+#include <array>
+
+namespace tw {
+
+namespace {
+// casual: a player with the phone in one hand and a conversation in the other; never watches.
+// focused: no idling and no videos, the pace of the level's own loop.
+// adwatcher: focused, and takes every free offer.
+const std::array<Persona, 3> kPersonas{{
+    {"casual", 3.0, 12.0, 1.5, false},
+    {"focused", 0.0, 0.0, 0.0, false},
+    {"adwatcher", 0.0, 0.0, 0.0, true},
+}};
+}  // namespace
+
+const Persona* findPersona(std::string_view name) {
+  for (const Persona& p : kPersonas)
+    if (p.name == name) return &p;
+  return nullptr;
+}
+
+std::string personaList() {
+  std::string out;
+  for (const Persona& p : kPersonas) out += (out.empty() ? "" : ", ") + p.name;
+  return out;
+}
+
+}  // namespace tw

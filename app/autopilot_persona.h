@@ -1,0 +1,26 @@
+// How an autopilot plays: the personas of `sim --bot --persona NAME`. A persona changes the
+// player's habits, never the rules: what it can reach and buy is the game's.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tw {
+
+struct Persona {
+  std::string name;
+  // Seconds of standing about after each errand, drawn from [idleMin, idleMax]; 0 never idles.
+  double idleMin = 0;
+  double idleMax = 0;
+  // Seconds a thumb takes before the first tap on the start panel.
+  double firstTapDelay = 0;
+  // Takes every free offer (rewarded video) a panel shows, even when the cash would do.
+  bool watchesVideos = false;
+};
+
+// Null for an unknown name.
+const Persona* findPersona(std::string_view name);
+// "casual, focused, adwatcher".
+std::string personaList();
+
+}  // namespace tw

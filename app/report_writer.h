@@ -1,0 +1,53 @@
+// The autopilot's report folder. One run writes
+//   timeline.csv   one row per game minute (autopilot_observer.h's MinuteRow)
+//   cash.svg       cash total and cash earned over time
+//   unlocks.svg    the time each lock took to unlock
+//   summary.json   the run's figures (time to first unlock, cash per game hour, totals)
+// and a batch of runs (--runs N) writes the same four files over the runs' folders, each figure
+// as its median, 10th and 90th percentile. Same inputs, same bytes: no wall time in a report.
+// Depends on autopilot_observer.h, report_stats.h, report_svg.h and nlohmann-json.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/autopilot_observer.h"
+#include "engine/reflect/type_info.h"
+
+namespace tw {
+
+struct RunRecord {
+  std::string level;
+  std::string persona;
+  std::uint64_t seed = 0;
+  double fps = 0;
+  double gameSeconds = 0;
+  std::vector<MinuteRow> timeline;
+  std::vector<UnlockTime> unlocks;
+  // Name -> number, or null when the run has none (no unlock yet: no time to the first one).
+  Json figures = Json::object();
+};
+
+// The run's summary.json.
+Json runSummary(const RunRecord& run);
+// Writes the folder (made when missing); false with `error` when a file cannot be written.
+bool writeRunReport(const std::filesystem::path& dir, const RunRecord& run, std::string& error);
+
+// Reads a run folder written by writeRunReport; false with `error` when it is missing or broken.
+bool readRunReport(const std::filesystem::path& dir, Json& summary, std::vector<MinuteRow>& timeline,
+                   std::string& error);
+
+struct BatchRun {
+  std::filesystem::path dir;
+  Json summary;
+  std::vector<MinuteRow> timeline;
+};
+
+// The batch's summary.json: every figure of the runs as {median, p10, p90, runs}.
+Json batchSummary(const std::vector<BatchRun>& runs);
+bool writeBatchReport(const std::filesystem::path& dir, const std::vector<BatchRun>& runs,
+                      std::string& error);
+
+}  // namespace tw

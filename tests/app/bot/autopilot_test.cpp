@@ -1,0 +1,236 @@
+// `thumbworks sim --bot`: the autopilot plays the egg farm through the player's inputs, and its
+// report. Runs use 30 frames a second, as the long headless runs do.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+
+#include "bot_command.h"
+
+namespace tw::testing {
+namespace {
+
+// How long a fresh save may take to its first unlock, in game seconds, for the focused persona
+// at 30 fps. Measured over seeds 1 to 40: median 177 s, p90 208 s, slowest 303 s (seed 27);
+// seeds 1 to 8: median 175 s, slowest 213 s (docs/autopilot.md). A content change that makes the
+// start a third slower fails here.
+constexpr double kFirstUnlockMedianBudget = 240;
+constexpr double kFirstUnlockBudget = 330;
+
+const std::string kFarm = "--level eggfarm --fps 30 --bot ";
+
+Json figures(const BotRun& r) { return r.json.is_object() ? r.json["bot"]["figures"] : Json(); }
+
+// A save whose first chicken died of old age a day before the run and whose player has cash.
+std::string deadHenWithCash() { return " --prefs " + quote(botContent() + "dead_hen_cash.json"); }
+
+TEST(BalanceGate, aFreshSaveReachesItsFirstUnlockWithinTheMeasuredBudget) {
+  const BotRun r = runSim(kFarm + "--persona focused --runs 8 --jobs 8 --seed 1 --seconds " +
+                          std::to_string(static_cast<int>(kFirstUnlockBudget)));
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const Json& first = r.json["bot"]["figures"]["timeToFirstUnlockSeconds"];
+  // Every run unlocked something within the run, which is as long as the budget.
+  ASSERT_EQ(first["runs"], 8) << r.json["bot"]["perRun"].dump(1);
+  EXPECT_LE(first["median"].get<double>(), kFirstUnlockMedianBudget);
+}
+
+TEST(Autopilot, buysAtLocksPanelsAndTheHudWithoutTheCashEverGoingNegative) {
+  const auto dir = freshDir("buys");
+  const BotRun r = runSim(kFarm + "--seconds 240 --report " + quote(dir.string()) + deadHenWithCash());
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const Json f = figures(r);
+  // The dead chicken is revived first, then the cheapest things on offer are bought.
+  EXPECT_EQ(f["revivalsBought"], 1);
+  EXPECT_GT(f["capacityBought"].get<int>(), 0);
+  EXPECT_GT(f["locksUnlocked"].get<int>(), 0);
+  EXPECT_GT(f["levelSteps"].get<int>() + f["speedSteps"].get<int>(), 0);
+  EXPECT_EQ(r.json["prefs"]["PlayerCapacity"], f["capacity"]);
+  EXPECT_GE(f["minCash"].get<int>(), 0);
+  // Every minute of the timeline, too: the cash column is the second.
+  std::istringstream csv(readFile(dir / "timeline.csv"));
+  std::string line;
+  std::getline(csv, line);
+  int rows = 0;
+  while (std::getline(csv, line)) {
+    ++rows;
+    const std::size_t a = line.find(','), b = line.find(',', a + 1);
+    EXPECT_GE(std::stoi(line.substr(a + 1, b - a - 1)), 0) << line;
+  }
+  EXPECT_EQ(rows, 5);  // minutes 0 to 4
+}
+
+struct LockScene {
+  const char* scene;
+  bool cheapUnlocked;
+};
+
+TEST(Autopilot, paysIntoTheCheapestLockItCanReach) {
+  // Two locks, 20 and 40, and cash for both; in one scene the cheap one is walled in.
+  const LockScene cases[] = {{"locks_open.json", true}, {"locks_walled.json", false}};
+  for (const LockScene& c : cases) {
+    const BotRun r = runSim("--scene " + quote(botContent() + c.scene) + " --bot --seconds 12 --prefs " +
+                            quote(botContent() + "cash_100.json"));
+    ASSERT_EQ(r.exitCode, 0) << c.scene << "\n" << r.err;
+    const Json& unlocks = r.json["bot"]["unlocks"];
+    ASSERT_EQ(unlocks.size(), 2u) << c.scene;
+    const Json& cheap = unlocks[0]["lock"] == "CheapLock" ? unlocks[0] : unlocks[1];
+    const Json& dear = unlocks[0]["lock"] == "CheapLock" ? unlocks[1] : unlocks[0];
+    ASSERT_TRUE(dear["seconds"].is_number()) << c.scene;
+    EXPECT_EQ(cheap["seconds"].is_number(), c.cheapUnlocked) << c.scene;
+    if (c.cheapUnlocked) {
+      EXPECT_LT(cheap["seconds"].get<double>(), dear["seconds"].get<double>()) << c.scene;
+    }
+    EXPECT_EQ(r.json["prefs"]["TotalCash"], c.cheapUnlocked ? 40 : 60) << c.scene;
+  }
+}
+
+struct PersonaCase {
+  const char* persona;
+  int revivalsBought;
+  int videosWatched;
+  int freeRewards;
+};
+
+TEST(Autopilot, eachPersonaRevivesTheDeadChickenItsOwnWay) {
+  const PersonaCase cases[] = {
+      {"focused", 1, 0, 0},
+      {"casual", 1, 0, 0},
+      {"adwatcher", 0, 1, 1},
+  };
+  for (const PersonaCase& c : cases) {
+    const BotRun r = runSim(kFarm + "--seconds 90 --persona " + c.persona + deadHenWithCash());
+    ASSERT_EQ(r.exitCode, 0) << c.persona << "\n" << r.err;
+    const Json f = figures(r);
+    EXPECT_EQ(f["revivalsBought"], c.revivalsBought) << c.persona;
+    EXPECT_EQ(f["videosWatched"], c.videosWatched) << c.persona;
+    EXPECT_EQ(f["freeRewards"], c.freeRewards) << c.persona;
+    // Revived either way: born again during the run.
+    EXPECT_GE(r.json["prefs"]["Farm_Row1_Hen_born"].get<long long>(), 1767225600) << c.persona;
+  }
+}
+
+TEST(Autopilot, theCasualPlayerIdlesBetweenErrandsAndTheFocusedOneDoesNot) {
+  const BotRun focused = runSim(kFarm + "--seconds 300 --persona focused");
+  const BotRun casual = runSim(kFarm + "--seconds 300 --persona casual");
+  ASSERT_EQ(focused.exitCode, 0) << focused.err;
+  ASSERT_EQ(casual.exitCode, 0) << casual.err;
+  EXPECT_LT(figures(casual)["errands"].get<int>() * 2, figures(focused)["errands"].get<int>());
+  EXPECT_LT(figures(casual)["customersServed"].get<int>(), figures(focused)["customersServed"].get<int>());
+}
+
+TEST(Autopilot, theSameSeedGivesTheSameReportAndAnotherSeedAnother) {
+  const auto dir = freshDir("same");
+  auto run = [&](const std::string& name, int seed) {
+    const BotRun r = runSim(kFarm + "--seconds 150 --seed " + std::to_string(seed) + " --report " +
+                            quote((dir / name).string()));
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+  };
+  run("a", 7);
+  run("b", 7);
+  run("c", 8);
+  for (const char* file : {"timeline.csv", "summary.json", "cash.svg", "unlocks.svg"}) {
+    const std::string a = readFile(dir / "a" / file);
+    EXPECT_FALSE(a.empty()) << file;
+    EXPECT_EQ(a, readFile(dir / "b" / file)) << file;
+  }
+  EXPECT_NE(readFile(dir / "a" / "timeline.csv"), readFile(dir / "c" / "timeline.csv"));
+}
+
+TEST(Report, theFolderHoldsAMinuteByMinuteTimelineTwoChartsAndTheSummary) {
+  const auto dir = freshDir("report");
+  const BotRun r = runSim(kFarm + "--seconds 180 --report " + quote(dir.string()));
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const std::string csv = readFile(dir / "timeline.csv");
+  EXPECT_EQ(csv.substr(0, csv.find('\n')),
+            "minute,cash,cashInPiles,eggsLaid,eggsSold,customersServed,customersUnpaid,livingChickens,"
+            "locksUnlocked,"
+            "cashEarned,cashSpent,capacity");
+  EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 5);  // the header and minutes 0 to 3
+  for (const char* chart : {"cash.svg", "unlocks.svg"}) {
+    const std::string svg = readFile(dir / chart);
+    EXPECT_EQ(svg.rfind("<svg", 0), 0u) << chart;
+    EXPECT_NE(svg.find("</svg>"), std::string::npos) << chart;
+  }
+  EXPECT_NE(readFile(dir / "unlocks.svg").find("Farm/Row3Lock"), std::string::npos);
+
+  const Json summary = Json::parse(readFile(dir / "summary.json"));
+  EXPECT_EQ(summary, [&] {
+    Json printed = r.json["bot"];
+    printed.erase("report");
+    return printed;
+  }());
+  for (const char* key : {"timeToFirstUnlockSeconds", "cashPerGameHour", "cashEarned", "eggsLaid", "eggsSold",
+                          "customersServed", "livingChickens", "locksUnlocked", "minCash"})
+    EXPECT_TRUE(summary["figures"].contains(key)) << key;
+  EXPECT_EQ(r.json["bot"]["report"], dir.string());
+  // Cash per game hour is what was earned, scaled to an hour.
+  EXPECT_DOUBLE_EQ(summary["figures"]["cashPerGameHour"].get<double>(),
+                   summary["figures"]["cashEarned"].get<double>() * 3600 / 180);
+}
+
+TEST(Runs, aBatchGivesMedianAndPercentilesOverSeedsAndEachRunMatchesItsSingleRun) {
+  const auto dir = freshDir("batch");
+  const BotRun batch =
+      runSim(kFarm + "--seconds 120 --seed 20 --runs 3 --jobs 2 --report " + quote(dir.string()));
+  ASSERT_EQ(batch.exitCode, 0) << batch.err;
+  const Json& bot = batch.json["bot"];
+  EXPECT_EQ(bot["seeds"], Json::parse("[20, 21, 22]"));
+  const Json& served = bot["figures"]["customersServed"];
+  for (const char* key : {"median", "p10", "p90"}) ASSERT_TRUE(served[key].is_number()) << key;
+  EXPECT_LE(served["p10"].get<double>(), served["median"].get<double>());
+  EXPECT_LE(served["median"].get<double>(), served["p90"].get<double>());
+  EXPECT_EQ(served["runs"], 3);
+  std::vector<double> each;
+  for (const Json& run : bot["perRun"]) each.push_back(run["figures"]["customersServed"].get<double>());
+  std::sort(each.begin(), each.end());
+  EXPECT_DOUBLE_EQ(served["median"].get<double>(), each[1]);
+  for (const char* file : {"summary.json", "timeline.csv", "cash.svg", "unlocks.svg"})
+    EXPECT_TRUE(std::filesystem::exists(dir / file)) << file;
+
+  const BotRun single =
+      runSim(kFarm + "--seconds 120 --seed 21 --report " + quote((dir / "single").string()));
+  ASSERT_EQ(single.exitCode, 0) << single.err;
+  EXPECT_EQ(readFile(dir / "seed-21" / "summary.json"), readFile(dir / "single" / "summary.json"));
+}
+
+TEST(Runs, aRunThatFailsFailsTheBatchAndItsErrorIsPassedOn) {
+  const BotRun r =
+      runSim("--scene " + quote(botContent() + "no_such_scene.json") + " --bot --seconds 5 --runs 2");
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.err.find("the run with seed 1 failed"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("no_such_scene.json"), std::string::npos) << r.err;
+}
+
+struct BadOptions {
+  const char* args;
+  const char* message;
+};
+
+TEST(Options, combinationsThatMakeNoSenseAreRefusedWithAClearMessage) {
+  const BadOptions cases[] = {
+      {"--level eggfarm --seconds 1 --bot --persona nobody",
+       "no persona \"nobody\"; personas: casual, focused, adwatcher"},
+      {"--level eggfarm --seconds 1 --report /tmp/x", "go with --bot"},
+      {"--level eggfarm --seconds 1 --bot --runs 0", "--runs and --jobs must be 1 or more"},
+      {"--level eggfarm --seconds 1 --bot --runs 2 --save /tmp/x.db", "leave --save out"},
+  };
+  const std::string script =
+      "--level eggfarm --seconds 1 --bot --script " + quote(botContent() + "tap_script.json");
+  for (const BadOptions& c : cases) {
+    const BotRun r = runSim(c.args);
+    EXPECT_EQ(r.exitCode, 2) << c.args;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << c.args << "\n" << r.err;
+  }
+  const BotRun both = runSim(script);
+  EXPECT_EQ(both.exitCode, 2);
+  EXPECT_NE(both.err.find("--bot and --script both play"), std::string::npos) << both.err;
+  // The run's length is given once, in seconds or in hours.
+  EXPECT_NE(runSim("--level eggfarm --bot").exitCode, 0);
+  EXPECT_NE(runSim("--level eggfarm --bot --seconds 60 --hours 1").exitCode, 0);
+  const BotRun hours = runSim("--level eggfarm --bot --hours 0.01");
+  ASSERT_EQ(hours.exitCode, 0) << hours.err;
+  EXPECT_DOUBLE_EQ(hours.json["gameSeconds"].get<double>(), 36);
+}
+
+}  // namespace
+}  // namespace tw::testing
