@@ -29,6 +29,7 @@ void registerShellComponents() {
   registerComponent<SpriteProgress>();
   registerComponent<ATT>();
   registerComponent<ATTConsentView>();
+  registerComponent<AdManager>();
   registerComponent<ItemButton>();
   registerComponent<PlayerShop>();
   registerComponent<SettingMenu>();

@@ -1,0 +1,257 @@
+// Gathering a frame from the world: posed matrices, looks, shadows, labels and particles.
+#include "engine/render/draw_list.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/anim/animator.h"
+#include "engine/render/procedural_pose.h"
+#include "engine/visual/camera_view.h"
+#include "engine/visual/material_library.h"
+#include "engine/visual/world_label.h"
+#include "engine/world/world.h"
+
+namespace tw {
+
+namespace {
+
+template <class T>
+const T* propertyAs(const MeshRenderer& r, const MaterialLibrary* library, const char* name) {
+  const PropertyValue* v = r.findProperty(name, library);
+  return v ? std::get_if<T>(v) : nullptr;
+}
+
+Color colorOr(const MeshRenderer& r, const MaterialLibrary* library, const char* name, Color fallback) {
+  const Color* c = propertyAs<Color>(r, library, name);
+  return c ? *c : fallback;
+}
+
+float floatOr(const MeshRenderer& r, const MaterialLibrary* library, const char* name, float fallback) {
+  const float* f = propertyAs<float>(r, library, name);
+  return f && std::isfinite(*f) ? *f : fallback;
+}
+
+glm::vec4 vec4Or(const MeshRenderer& r, const MaterialLibrary* library, const char* name,
+                 glm::vec4 fallback) {
+  const glm::vec4* v = propertyAs<glm::vec4>(r, library, name);
+  return v ? *v : fallback;
+}
+
+void worldBox(const glm::mat4& m, const LocalBounds& b, glm::vec3& lo, glm::vec3& hi) {
+  lo = glm::vec3(1e30f);
+  hi = glm::vec3(-1e30f);
+  for (int i = 0; i < 8; ++i) {
+    const glm::vec3 corner((i & 1) ? b.max.x : b.min.x, (i & 2) ? b.max.y : b.min.y,
+                           (i & 4) ? b.max.z : b.min.z);
+    const glm::vec3 p(m * glm::vec4(corner, 1.0f));
+    lo = glm::min(lo, p);
+    hi = glm::max(hi, p);
+  }
+}
+
+glm::vec3 axisOf(const glm::mat4& m, int column, glm::vec3 fallback) {
+  const glm::vec3 v(m[column]);
+  const float length = glm::length(v);
+  return length > 1e-6f ? v / length : fallback;
+}
+
+void growBounds(const GameObject& object, const glm::mat4& toRoot, LocalBounds& bounds, bool& any) {
+  if (!object.activeInHierarchy()) return;
+  for (const MeshRenderer* r : object.getComponents<MeshRenderer>()) {
+    if (!r->isDrawn()) continue;
+    glm::vec3 lo, hi;
+    worldBox(toRoot, meshBounds(r->mesh), lo, hi);
+    bounds.min = any ? glm::min(bounds.min, lo) : lo;
+    bounds.max = any ? glm::max(bounds.max, hi) : hi;
+    any = true;
+  }
+  for (std::size_t i = 0; i < object.childCount(); ++i) {
+    const GameObject& child = *object.child(i);
+    growBounds(child, toRoot * child.localMatrix(), bounds, any);
+  }
+}
+
+}  // namespace
+
+void DrawList::clear() {
+  views.clear();
+  items.clear();
+  shadows.clear();
+  labels.clear();
+  particles.clear();
+  time = 0;
+}
+
+ShaderKind shaderKindOf(const MeshRenderer& renderer, const MaterialLibrary* library) {
+  if (!library || renderer.material.empty()) return ShaderKind::Standard;
+  const Material* m = library->find(renderer.material);
+  if (!m) return ShaderKind::Standard;
+  if (m->shader == "Ring") return ShaderKind::Ring;
+  if (m->shader == "Water") return ShaderKind::Water;
+  return ShaderKind::Standard;
+}
+
+int ringArcOf(const MeshRenderer& renderer, const MaterialLibrary* library) {
+  // Whole degrees only: a real written under "_Arc1" is a content mistake the ring ignores.
+  const int* arc = propertyAs<int>(renderer, library, "_Arc1");
+  return arc ? std::clamp(*arc, 0, 360) : 0;
+}
+
+WaterLook waterLookOf(const MeshRenderer& r, const MaterialLibrary* library) {
+  WaterLook w;
+  w.waterColor = colorOr(r, library, "_WaterColor", r.drawnColor(library));
+  w.borderColor = colorOr(r, library, "_BorderColor", w.borderColor);
+  const glm::vec4 tiling = vec4Or(r, library, "_Tiling", {1, 1, 0, 0});
+  const glm::vec4 distTiling = vec4Or(r, library, "_DistTiling", {1, 1, 0, 0});
+  const glm::vec4 flow = vec4Or(r, library, "_MoveDirection", {0, 0, 0, 0});
+  w.tiling = {tiling.x, tiling.y};
+  w.distortionTiling = {distTiling.x, distTiling.y};
+  w.flow = {flow.x, flow.z};
+  w.hasWaterTexture = propertyAs<TextureName>(r, library, "_WaterTex") != nullptr;
+  w.hasDistortionTexture = propertyAs<TextureName>(r, library, "_DistTex") != nullptr;
+  w.textureVisibility = floatOr(r, library, "_TextureVisibility", w.textureVisibility);
+  w.waterHeight = floatOr(r, library, "_WaterHeight", w.waterHeight);
+  w.waterDeep = floatOr(r, library, "_WaterDeep", w.waterDeep);
+  w.waterDepth = floatOr(r, library, "_WaterDepth", w.waterDepth);
+  w.minAlpha = floatOr(r, library, "_WaterMinAlpha", w.minAlpha);
+  w.borderWidth = floatOr(r, library, "_BorderWidth", w.borderWidth);
+  return w;
+}
+
+LocalBounds subtreeBounds(const GameObject& object) {
+  LocalBounds bounds;
+  bool any = false;
+  growBounds(object, glm::mat4(1.0f), bounds, any);
+  return bounds;
+}
+
+namespace {
+
+// The ellipse that the item's mesh box covers on the ground: from the second moment of the
+// box's three half-axes projected onto the horizontal plane.
+void footprint(const DrawItem& item, glm::vec2& u, glm::vec2& v) {
+  const LocalBounds b = meshBounds(item.mesh);
+  const glm::vec3 half = 0.5f * (b.max - b.min);
+  float xx = 0, xz = 0, zz = 0;
+  for (int axis = 0; axis < 3; ++axis) {
+    const glm::vec3 a = glm::vec3(item.model[axis]) * half[axis];
+    xx += a.x * a.x;
+    xz += a.x * a.z;
+    zz += a.z * a.z;
+  }
+  // Eigenvectors of [[xx, xz], [xz, zz]].
+  const float mean = 0.5f * (xx + zz);
+  const float spread = std::sqrt(std::max(0.0f, 0.25f * (xx - zz) * (xx - zz) + xz * xz));
+  const float major = mean + spread, minor = std::max(0.0f, mean - spread);
+  glm::vec2 dir =
+      std::abs(xz) > 1e-9f ? glm::vec2(major - zz, xz) : (xx >= zz ? glm::vec2(1, 0) : glm::vec2(0, 1));
+  dir = glm::normalize(dir);
+  u = dir * std::sqrt(major);
+  v = glm::vec2(-dir.y, dir.x) * std::sqrt(minor);
+}
+
+}  // namespace
+
+std::vector<ShadowDisc> blobShadows(const std::vector<DrawItem>& items) {
+  std::vector<const DrawItem*> receivers;
+  for (const DrawItem& item : items)
+    if (!item.transparent && (item.mesh == MeshShape::Plane || item.mesh == MeshShape::Box))
+      receivers.push_back(&item);
+
+  std::vector<ShadowDisc> out;
+  for (const DrawItem& caster : items) {
+    if (!caster.castShadows || caster.transparent || caster.mesh == MeshShape::Plane) continue;
+    const glm::vec3 extent = caster.boundsMax - caster.boundsMin;
+    const float footprintArea = std::max(extent.x, 1e-3f) * std::max(extent.z, 1e-3f);
+    const glm::vec2 centre(0.5f * (caster.boundsMin.x + caster.boundsMax.x),
+                           0.5f * (caster.boundsMin.z + caster.boundsMax.z));
+    const float bottom = caster.boundsMin.y;
+    const DrawItem* ground = nullptr;
+    for (const DrawItem* r : receivers) {
+      if (r == &caster) continue;
+      const glm::vec3 size = r->boundsMax - r->boundsMin;
+      // A head does not shadow the body it sits on: only surfaces well wider than the caster.
+      if (size.x * size.z < 2.0f * footprintArea) continue;
+      if (centre.x < r->boundsMin.x || centre.x > r->boundsMax.x || centre.y < r->boundsMin.z ||
+          centre.y > r->boundsMax.z)
+        continue;
+      if (r->boundsMax.y > bottom + 0.05f) continue;
+      if (!ground || r->boundsMax.y > ground->boundsMax.y) ground = r;
+    }
+    if (!ground) continue;
+    const float height = std::max(0.0f, bottom - ground->boundsMax.y);
+    const float fade = 1.0f - std::clamp(height / 4.0f, 0.0f, 1.0f);
+    if (fade <= 0) continue;
+    glm::vec2 u, v;
+    footprint(caster, u, v);
+    // A margin around the caster so it shows around it from above, softer with height; a rail
+    // keeps its length and gets a thin strip, a crate a soft square-ish blob.
+    const float margin = 0.1f + 0.3f * std::min(glm::length(u), glm::length(v)) + 0.25f * height;
+    const float lu = glm::length(u) + margin, lv = glm::length(v) + margin;
+    const glm::vec2 du = glm::length(u) > 1e-6f ? glm::normalize(u) : glm::vec2(1, 0);
+    const glm::vec2 dv(-du.y, du.x);
+    ShadowDisc disc;
+    disc.centre = {centre.x, ground->boundsMax.y + 0.01f, centre.y};
+    disc.axisU = glm::vec3(du.x, 0, du.y) * lu;
+    disc.axisV = glm::vec3(dv.x, 0, dv.y) * lv;
+    disc.strength = 0.5f * fade;
+    out.push_back(disc);
+  }
+  return out;
+}
+
+void FrameGatherer::visit(const GameObject& object, const glm::mat4& parentMatrix,
+                          const MaterialLibrary* library, DrawList& out) const {
+  if (!object.activeInHierarchy()) return;
+  glm::mat4 local = object.localMatrix();
+  const Animator* animator = object.getComponent<Animator>();
+  if (animator && animator->enabled() && animatorNeedsPose(*animator))
+    local = local * animatorPose(*animator, subtreeBounds(object)).matrix();
+  const glm::mat4 matrix = parentMatrix * local;
+
+  for (const MeshRenderer* r : object.getComponents<MeshRenderer>()) {
+    if (!r->isDrawn()) continue;
+    DrawItem item;
+    item.mesh = r->mesh;
+    item.model = matrix;
+    item.color = r->drawnColor(library);
+    item.emission = colorOr(*r, library, kEmissionProperty, {0, 0, 0, 1});
+    item.shader = shaderKindOf(*r, library);
+    if (item.shader == ShaderKind::Ring) item.arcDegrees = ringArcOf(*r, library);
+    if (item.shader == ShaderKind::Water) item.water = waterLookOf(*r, library);
+    item.castShadows = r->castShadows;
+    item.transparent = item.shader != ShaderKind::Standard || item.color.a < 0.999f;
+    worldBox(matrix, meshBounds(r->mesh), item.boundsMin, item.boundsMax);
+    out.items.push_back(item);
+  }
+  for (const WorldLabel* label : object.getComponents<WorldLabel>()) {
+    if (!label->enabled() || label->text.empty()) continue;
+    LabelItem l;
+    l.text = label->text;
+    l.position = glm::vec3(matrix[3]);
+    l.lineHeight = label->size * std::abs(glm::length(glm::vec3(matrix[1])));
+    l.color = label->color;
+    l.faceCamera = label->faceCamera;
+    l.right = axisOf(matrix, 0, {1, 0, 0});
+    l.up = axisOf(matrix, 1, {0, 1, 0});
+    l.forward = axisOf(matrix, 2, {0, 0, 1});
+    out.labels.push_back(std::move(l));
+  }
+  for (std::size_t i = 0; i < object.childCount(); ++i) visit(*object.child(i), matrix, library, out);
+}
+
+void FrameGatherer::gather(const World& world, glm::vec2 viewport, double deltaSeconds, DrawList& out) {
+  out.clear();
+  out.time = world.time().time;
+  const float aspect = viewport.y > 0 ? viewport.x / viewport.y : 16.0f / 9.0f;
+  for (const CameraView* camera : camerasInDrawOrder(world))
+    out.views.push_back(cameraSetup(*camera, aspect));
+  if (out.views.empty()) out.views.push_back(defaultViewSetup(aspect));
+
+  const MaterialLibrary* library = world.service<MaterialLibrary>();
+  for (std::size_t i = 0; i < world.rootCount(); ++i) visit(world.root(i), glm::mat4(1.0f), library, out);
+  out.shadows = blobShadows(out.items);
+  particles_.update(world, deltaSeconds, out.particles);
+}
+
+}  // namespace tw

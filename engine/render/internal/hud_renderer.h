@@ -1,0 +1,39 @@
+// The overlay drawn with Dear ImGui from the UI model: panels, images, buttons, texts and input
+// fields where the model's layout puts them, then the virtual joystick, the simulated rewarded
+// video and the pause screen on top. Clicks are the model's (DesktopInput); ImGui only draws
+// and edits the text of input fields. Private to engine/render; runs between ImGui::NewFrame and
+// ImGui::Render.
+#pragma once
+
+#include <filesystem>
+#include <glm/glm.hpp>
+#include <string>
+
+struct ImFont;
+
+namespace tw {
+class DesktopInput;
+class World;
+}  // namespace tw
+
+namespace tw::gl {
+
+class HudRenderer {
+ public:
+  // Adds the HUD fonts to ImGui's atlas (before the backend builds its texture). Without the
+  // TrueType files ImGui's built-in font stands in and `warning` says so.
+  void loadFonts(const std::filesystem::path& contentRoot, std::string& warning);
+  void build(World& world, DesktopInput& input, glm::vec2 screenSize);
+
+ private:
+  void drawElements(World& world, DesktopInput& input, glm::vec2 screen);
+  void drawInputFields(World& world, glm::vec2 screen, bool blocked);
+  void drawJoystick(World& world);
+  void drawVideo(World& world, DesktopInput& input, glm::vec2 screen);
+  void drawPause(glm::vec2 screen);
+
+  ImFont* bold_ = nullptr;
+  ImFont* regular_ = nullptr;
+};
+
+}  // namespace tw::gl

@@ -1,0 +1,61 @@
+// Draws a gathered DrawList with OpenGL 3.3: the lit meshes, the blob shadows, the see-through
+// ring and water surfaces, the particles and the labels in the world, through each view.
+// Private to engine/render; needs a current GL context for its whole life.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/draw_list.h"
+#include "engine/render/internal/gl.h"
+#include "engine/render/internal/gl_program.h"
+#include "engine/render/internal/label_font.h"
+
+namespace tw::gl {
+
+class SceneRenderer {
+ public:
+  SceneRenderer() = default;
+  SceneRenderer(const SceneRenderer&) = delete;
+  SceneRenderer& operator=(const SceneRenderer&) = delete;
+  ~SceneRenderer();
+
+  // Builds the meshes and shaders; `fontFile` may be empty (no labels then).
+  bool init(const std::string& fontFile, std::string& error);
+  void draw(const DrawList& list, int viewportWidth, int viewportHeight);
+  bool hasLabelFont() const { return font_.loaded(); }
+
+ private:
+  struct GpuMesh {
+    GLuint vao = 0, vbo = 0, ebo = 0;
+    GLsizei count = 0;
+  };
+  // Vertices of the quads built each frame: shadows, particles and label glyphs.
+  struct QuadVertex {
+    glm::vec3 position;
+    glm::vec2 uv;
+    glm::vec4 color;
+    float kind;
+  };
+
+  void drawView(const DrawList& list, const ViewSetup& view);
+  void drawItem(const DrawItem& item, const ViewSetup& view, double time);
+  void drawQuads(Program& program, const std::vector<QuadVertex>& vertices);
+  void buildShadowQuads(const DrawList& list);
+  void buildParticleQuads(const DrawList& list, const ViewSetup& view);
+  void buildLabelQuads(const DrawList& list, const ViewSetup& view);
+
+  std::array<GpuMesh, 6> meshes_{};
+  Program lit_, ring_, water_, shadow_, particle_, text_;
+  GLuint quadVao_ = 0, quadVbo_ = 0, quadEbo_ = 0;
+  std::size_t quadCapacity_ = 0;
+  std::vector<QuadVertex> quads_;
+  glm::mat4 currentViewProjection_{1.0f};  // of the view being drawn, for the quad programs
+  std::vector<GlyphQuad> glyphs_;
+  std::vector<const DrawItem*> transparent_;
+  LabelFont font_;
+};
+
+}  // namespace tw::gl

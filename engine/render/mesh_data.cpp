@@ -1,0 +1,172 @@
+// Generating the built-in meshes.
+#include "engine/render/mesh_data.h"
+
+#include <cmath>
+
+namespace tw {
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+constexpr int kSegments = 24;  // around the vertical axis
+constexpr int kRings = 16;     // pole to pole on a sphere
+
+void addQuad(MeshData& m, glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, glm::vec3 normal) {
+  const auto base = static_cast<std::uint32_t>(m.vertices.size());
+  for (glm::vec3 p : {a, b, c, d}) m.vertices.push_back({p, normal});
+  for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) m.indices.push_back(base + i);
+}
+
+MeshData box() {
+  MeshData m;
+  const float h = 0.5f;
+  // Each face: four corners counter-clockwise seen from outside.
+  addQuad(m, {h, -h, -h}, {h, h, -h}, {h, h, h}, {h, -h, h}, {1, 0, 0});
+  addQuad(m, {-h, -h, h}, {-h, h, h}, {-h, h, -h}, {-h, -h, -h}, {-1, 0, 0});
+  addQuad(m, {-h, h, -h}, {-h, h, h}, {h, h, h}, {h, h, -h}, {0, 1, 0});
+  addQuad(m, {-h, -h, h}, {-h, -h, -h}, {h, -h, -h}, {h, -h, h}, {0, -1, 0});
+  addQuad(m, {h, -h, h}, {h, h, h}, {-h, h, h}, {-h, -h, h}, {0, 0, 1});
+  addQuad(m, {-h, -h, -h}, {-h, h, -h}, {h, h, -h}, {h, -h, -h}, {0, 0, -1});
+  return m;
+}
+
+// A surface of revolution about +Y from a profile of (radius, height, normal radius, normal
+// height) points running from the bottom to the top.
+struct ProfilePoint {
+  float radius, y, normalRadius, normalY;
+};
+
+void addRevolution(MeshData& m, const std::vector<ProfilePoint>& profile) {
+  const auto base = static_cast<std::uint32_t>(m.vertices.size());
+  for (const ProfilePoint& p : profile) {
+    for (int s = 0; s <= kSegments; ++s) {
+      const float a = 2 * kPi * static_cast<float>(s) / kSegments;
+      const float c = std::cos(a), sn = std::sin(a);
+      glm::vec3 n(p.normalRadius * c, p.normalY, p.normalRadius * sn);
+      const float len = glm::length(n);
+      n = len > 0 ? n / len : glm::vec3(0, 1, 0);
+      m.vertices.push_back({{p.radius * c, p.y, p.radius * sn}, n});
+    }
+  }
+  const std::uint32_t row = kSegments + 1;
+  for (std::uint32_t r = 0; r + 1 < profile.size(); ++r) {
+    for (std::uint32_t s = 0; s < static_cast<std::uint32_t>(kSegments); ++s) {
+      const std::uint32_t a = base + r * row + s, b = a + 1, c = a + row, d = c + 1;
+      // Angle grows from +X towards +Z: seen from outside, (a, c, d) and (a, d, b) wind
+      // counter-clockwise with y up.
+      for (std::uint32_t i : {a, c, d, a, d, b}) m.indices.push_back(i);
+    }
+  }
+}
+
+// A flat disc at height y facing up (+1) or down (-1).
+void addDisc(MeshData& m, float y, float radius, float facing) {
+  const auto centre = static_cast<std::uint32_t>(m.vertices.size());
+  const glm::vec3 n(0, facing, 0);
+  m.vertices.push_back({{0, y, 0}, n});
+  for (int s = 0; s <= kSegments; ++s) {
+    const float a = 2 * kPi * static_cast<float>(s) / kSegments;
+    m.vertices.push_back({{radius * std::cos(a), y, radius * std::sin(a)}, n});
+  }
+  for (std::uint32_t s = 0; s < static_cast<std::uint32_t>(kSegments); ++s) {
+    const std::uint32_t a = centre + 1 + s, b = a + 1;
+    if (facing > 0) {
+      for (std::uint32_t i : {centre, b, a}) m.indices.push_back(i);
+    } else {
+      for (std::uint32_t i : {centre, a, b}) m.indices.push_back(i);
+    }
+  }
+}
+
+// Rings of a hemisphere of radius r centred at height y, from its equator to the pole (up) or
+// from the pole to the equator (down).
+std::vector<ProfilePoint> hemisphere(float y, float r, bool up) {
+  std::vector<ProfilePoint> out;
+  const int rings = kRings / 2;
+  for (int i = 0; i <= rings; ++i) {
+    const float t = up ? static_cast<float>(i) / rings : static_cast<float>(rings - i) / rings;
+    const float a = t * kPi / 2;  // 0 at the equator
+    const float sign = up ? 1.0f : -1.0f;
+    out.push_back({r * std::cos(a), y + sign * r * std::sin(a), std::cos(a), sign * std::sin(a)});
+  }
+  return out;
+}
+
+MeshData sphere() {
+  MeshData m;
+  std::vector<ProfilePoint> profile;
+  for (int i = 0; i <= kRings; ++i) {
+    const float a = -kPi / 2 + kPi * static_cast<float>(i) / kRings;
+    profile.push_back({0.5f * std::cos(a), 0.5f * std::sin(a), std::cos(a), std::sin(a)});
+  }
+  addRevolution(m, profile);
+  return m;
+}
+
+MeshData capsule() {
+  MeshData m;
+  std::vector<ProfilePoint> profile = hemisphere(-0.5f, 0.5f, false);
+  for (const ProfilePoint& p : hemisphere(0.5f, 0.5f, true)) profile.push_back(p);
+  addRevolution(m, profile);
+  return m;
+}
+
+MeshData cylinder() {
+  MeshData m;
+  addRevolution(m, {{0.5f, -1, 1, 0}, {0.5f, 1, 1, 0}});
+  addDisc(m, 1, 0.5f, 1);
+  addDisc(m, -1, 0.5f, -1);
+  return m;
+}
+
+MeshData cone() {
+  MeshData m;
+  // The side's normal leans up by the slope: 1 across, 1 tall.
+  addRevolution(m, {{0.5f, -0.5f, 1, 0.5f}, {0.0f, 0.5f, 1, 0.5f}});
+  addDisc(m, -0.5f, 0.5f, -1);
+  return m;
+}
+
+MeshData plane() {
+  MeshData m;
+  const float h = 5;
+  addQuad(m, {-h, 0, -h}, {-h, 0, h}, {h, 0, h}, {h, 0, -h}, {0, 1, 0});
+  return m;
+}
+
+}  // namespace
+
+MeshData buildMesh(MeshShape shape) {
+  switch (shape) {
+    case MeshShape::Box:
+      return box();
+    case MeshShape::Sphere:
+      return sphere();
+    case MeshShape::Capsule:
+      return capsule();
+    case MeshShape::Cylinder:
+      return cylinder();
+    case MeshShape::Plane:
+      return plane();
+    case MeshShape::Cone:
+      return cone();
+  }
+  return box();
+}
+
+LocalBounds meshBounds(MeshShape shape) {
+  switch (shape) {
+    case MeshShape::Capsule:
+    case MeshShape::Cylinder:
+      return {{-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}};
+    case MeshShape::Plane:
+      return {{-5, 0, -5}, {5, 0, 5}};
+    case MeshShape::Box:
+    case MeshShape::Sphere:
+    case MeshShape::Cone:
+      break;
+  }
+  return {glm::vec3(-0.5f), glm::vec3(0.5f)};
+}
+
+}  // namespace tw

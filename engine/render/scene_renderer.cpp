@@ -1,0 +1,339 @@
+// Drawing a DrawList: opaque meshes, shadows, see-through surfaces back to front, particles,
+// labels.
+#include "engine/render/internal/scene_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <glm/gtc/matrix_inverse.hpp>
+
+#include "engine/render/internal/scene_shaders.h"
+#include "engine/render/mesh_data.h"
+
+namespace tw::gl {
+
+namespace {
+
+constexpr MeshShape kShapes[] = {MeshShape::Box,      MeshShape::Sphere, MeshShape::Capsule,
+                                 MeshShape::Cylinder, MeshShape::Plane,  MeshShape::Cone};
+
+// Travels down from behind the viewer's left shoulder (the usual camera sits towards -Z).
+const glm::vec3 kToSun = glm::normalize(glm::vec3(-0.3f, 1.0f, -0.45f));
+
+glm::vec4 rgba(Color c) { return {c.r, c.g, c.b, c.a}; }
+glm::vec3 rgb(Color c) { return {c.r, c.g, c.b}; }
+
+float halfExtentOf(MeshShape shape) { return shape == MeshShape::Plane ? 5.0f : 0.5f; }
+
+float particleKind(ParticleShape s) {
+  switch (s) {
+    case ParticleShape::Bill:
+      return 0;
+    case ParticleShape::Bubble:
+      return 1;
+    case ParticleShape::Leaf:
+      return 2;
+    case ParticleShape::Puff:
+      return 3;
+    case ParticleShape::Dot:
+      break;
+  }
+  return 4;
+}
+
+}  // namespace
+
+SceneRenderer::~SceneRenderer() {
+  for (GpuMesh& m : meshes_) {
+    if (m.vao) glDeleteVertexArrays(1, &m.vao);
+    if (m.vbo) glDeleteBuffers(1, &m.vbo);
+    if (m.ebo) glDeleteBuffers(1, &m.ebo);
+  }
+  if (quadVao_) glDeleteVertexArrays(1, &quadVao_);
+  if (quadVbo_) glDeleteBuffers(1, &quadVbo_);
+  if (quadEbo_) glDeleteBuffers(1, &quadEbo_);
+}
+
+bool SceneRenderer::init(const std::string& fontFile, std::string& error) {
+  struct Build {
+    Program& program;
+    const char* vertex;
+    const char* fragment;
+    const char* name;
+  };
+  const Build builds[] = {{lit_, shaders::kMeshVertex, shaders::kLitFragment, "Standard"},
+                          {ring_, shaders::kMeshVertex, shaders::kRingFragment, "Ring"},
+                          {water_, shaders::kMeshVertex, shaders::kWaterFragment, "Water"},
+                          {shadow_, shaders::kQuadVertex, shaders::kShadowFragment, "shadow"},
+                          {particle_, shaders::kQuadVertex, shaders::kParticleFragment, "particle"},
+                          {text_, shaders::kQuadVertex, shaders::kTextFragment, "label"}};
+  for (const Build& b : builds) {
+    std::string why;
+    if (!b.program.build(b.vertex, b.fragment, why)) {
+      error = std::string("the ") + b.name + " shader: " + why;
+      return false;
+    }
+  }
+
+  for (MeshShape shape : kShapes) {
+    const MeshData data = buildMesh(shape);
+    GpuMesh& m = meshes_[static_cast<std::size_t>(shape)];
+    glGenVertexArrays(1, &m.vao);
+    glBindVertexArray(m.vao);
+    glGenBuffers(1, &m.vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
+                 data.vertices.data(), GL_STATIC_DRAW);
+    glGenBuffers(1, &m.ebo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)), data.indices.data(),
+                 GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
+    m.count = static_cast<GLsizei>(data.indices.size());
+  }
+
+  glGenVertexArrays(1, &quadVao_);
+  glBindVertexArray(quadVao_);
+  glGenBuffers(1, &quadVbo_);
+  glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
+  glGenBuffers(1, &quadEbo_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadEbo_);
+  const auto stride = static_cast<GLsizei>(sizeof(QuadVertex));
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(offsetof(QuadVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(offsetof(QuadVertex, uv)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(offsetof(QuadVertex, color)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(offsetof(QuadVertex, kind)));
+  glBindVertexArray(0);
+
+  if (!fontFile.empty()) {
+    std::string why;
+    if (!font_.load(fontFile, why)) error = why;  // labels are left out; the rest still draws
+  }
+  return true;
+}
+
+void SceneRenderer::draw(const DrawList& list, int width, int height) {
+  glViewport(0, 0, width, height);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  bool first = true;
+  for (const ViewSetup& view : list.views) {
+    if (first) {
+      glClearColor(view.clearColor.r, view.clearColor.g, view.clearColor.b, 1.0f);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      first = false;
+    } else {
+      glClear(GL_DEPTH_BUFFER_BIT);
+    }
+    drawView(list, view);
+  }
+  glBindVertexArray(0);
+  glUseProgram(0);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void SceneRenderer::drawItem(const DrawItem& item, const ViewSetup& view, double time) {
+  const glm::mat3 linear(item.model);
+  // A mesh scaled flat to nothing has no normals to speak of and covers no pixels.
+  if (std::abs(glm::determinant(linear)) < 1e-12f) return;
+  Program* program = &lit_;
+  if (item.shader == ShaderKind::Ring) program = &ring_;
+  if (item.shader == ShaderKind::Water) program = &water_;
+  program->use();
+  program->set("uModel", item.model);
+  program->set("uViewProjection", view.viewProjection());
+  program->set("uNormalMatrix", glm::inverseTranspose(linear));
+  switch (item.shader) {
+    case ShaderKind::Standard:
+      program->set("uColor", rgba(item.color));
+      program->set("uEmission", rgb(item.emission));
+      program->set("uToSun", kToSun);
+      program->set("uEye", view.eye);
+      program->set("uFogColor", glm::vec3(rgb(view.clearColor)));
+      break;
+    case ShaderKind::Ring:
+      program->set("uColor", rgba(item.color));
+      program->set("uEmission", rgb(item.emission));
+      program->set("uHalfExtent", halfExtentOf(item.mesh));
+      program->set("uArc", static_cast<float>(item.arcDegrees));
+      break;
+    case ShaderKind::Water: {
+      const WaterLook& w = item.water;
+      program->set("uHalfExtent", halfExtentOf(item.mesh));
+      program->set("uTime", static_cast<float>(std::fmod(time, 3600.0)));
+      program->set("uWaterColor", rgba(w.waterColor));
+      program->set("uBorderColor", rgba(w.borderColor));
+      program->set("uTiling", w.tiling);
+      program->set("uDistTiling", w.distortionTiling);
+      program->set("uFlow", w.flow);
+      program->set("uHasTexture", w.hasWaterTexture ? 1 : 0);
+      program->set("uHasDistortion", w.hasDistortionTexture ? 1 : 0);
+      program->set("uTextureVisibility", w.textureVisibility);
+      program->set("uDeep", w.waterDeep);
+      program->set("uDepth", w.waterDepth);
+      program->set("uMinAlpha", w.minAlpha);
+      program->set("uBorderWidth", w.borderWidth);
+      break;
+    }
+  }
+  const GpuMesh& mesh = meshes_[static_cast<std::size_t>(item.mesh)];
+  glBindVertexArray(mesh.vao);
+  glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
+}
+
+void SceneRenderer::drawView(const DrawList& list, const ViewSetup& view) {
+  currentViewProjection_ = view.viewProjection();
+  // Opaque meshes. The world is left-handed, so outward faces wind clockwise on screen.
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CW);
+  transparent_.clear();
+  for (const DrawItem& item : list.items) {
+    if (item.transparent) {
+      transparent_.push_back(&item);
+      continue;
+    }
+    // A plane is seen from both sides (a floor from below, a sign from behind).
+    if (item.mesh == MeshShape::Plane) glDisable(GL_CULL_FACE);
+    drawItem(item, view, list.time);
+    if (item.mesh == MeshShape::Plane) glEnable(GL_CULL_FACE);
+  }
+
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+
+  buildShadowQuads(list);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(-1.0f, -4.0f);
+  drawQuads(shadow_, quads_);
+  glDisable(GL_POLYGON_OFFSET_FILL);
+
+  // Farthest first, so nearer see-through surfaces blend over the ones behind them.
+  std::sort(transparent_.begin(), transparent_.end(), [&](const DrawItem* a, const DrawItem* b) {
+    const glm::vec3 ca = 0.5f * (a->boundsMin + a->boundsMax);
+    const glm::vec3 cb = 0.5f * (b->boundsMin + b->boundsMax);
+    return glm::dot(ca - view.eye, ca - view.eye) > glm::dot(cb - view.eye, cb - view.eye);
+  });
+  for (const DrawItem* item : transparent_) {
+    // Rings and water lie on top of the ground they share a height with.
+    const bool flat = item->shader != ShaderKind::Standard;
+    if (flat) {
+      glEnable(GL_POLYGON_OFFSET_FILL);
+      glPolygonOffset(-1.0f, -8.0f);
+    }
+    drawItem(*item, view, list.time);
+    if (flat) glDisable(GL_POLYGON_OFFSET_FILL);
+  }
+
+  buildParticleQuads(list, view);
+  drawQuads(particle_, quads_);
+
+  if (font_.loaded()) {
+    buildLabelQuads(list, view);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, font_.texture());
+    text_.use();
+    text_.set("uAtlas", 0);
+    drawQuads(text_, quads_);
+  }
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+}
+
+void SceneRenderer::drawQuads(Program& program, const std::vector<QuadVertex>& vertices) {
+  if (vertices.empty()) return;
+  const std::size_t quads = vertices.size() / 4;
+  glBindVertexArray(quadVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(QuadVertex)),
+               vertices.data(), GL_STREAM_DRAW);
+  if (quads > quadCapacity_) {
+    std::vector<std::uint32_t> indices;
+    quadCapacity_ = std::max<std::size_t>(quads, quadCapacity_ * 2);
+    indices.reserve(quadCapacity_ * 6);
+    for (std::uint32_t q = 0; q < quadCapacity_; ++q)
+      for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(q * 4 + i);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadEbo_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
+                 indices.data(), GL_STATIC_DRAW);
+  }
+  program.use();
+  program.set("uViewProjection", currentViewProjection_);
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
+}
+
+void SceneRenderer::buildShadowQuads(const DrawList& list) {
+  quads_.clear();
+  for (const ShadowDisc& s : list.shadows) {
+    const glm::vec4 color(0, 0, 0, s.strength);
+    const glm::vec2 corners[4] = {{-1, -1}, {-1, 1}, {1, 1}, {1, -1}};
+    for (glm::vec2 c : corners) quads_.push_back({s.centre + s.axisU * c.x + s.axisV * c.y, c, color, 0});
+  }
+}
+
+void SceneRenderer::buildParticleQuads(const DrawList& list, const ViewSetup& view) {
+  quads_.clear();
+  for (const ParticleQuad& p : list.particles) {
+    const float c = std::cos(p.angle), s = std::sin(p.angle);
+    const glm::vec3 right = (view.right * c + view.up * s) * (0.5f * p.size.x);
+    const glm::vec3 up = (view.up * c - view.right * s) * (0.5f * p.size.y);
+    const glm::vec4 color = rgba(p.color);
+    const float kind = particleKind(p.shape);
+    quads_.push_back({p.centre - right - up, {-1, -1}, color, kind});
+    quads_.push_back({p.centre - right + up, {-1, 1}, color, kind});
+    quads_.push_back({p.centre + right + up, {1, 1}, color, kind});
+    quads_.push_back({p.centre + right - up, {1, -1}, color, kind});
+  }
+}
+
+void SceneRenderer::buildLabelQuads(const DrawList& list, const ViewSetup& view) {
+  quads_.clear();
+  for (const LabelItem& label : list.labels) {
+    glm::vec3 right = view.right, up = view.up;
+    if (!label.faceCamera) {
+      right = label.right;
+      up = label.up;
+      // Readable from either side: seen from behind, the text runs the other way instead of
+      // showing mirrored.
+      const glm::vec2 r2(glm::dot(right, view.right), glm::dot(right, view.up));
+      const glm::vec2 u2(glm::dot(up, view.right), glm::dot(up, view.up));
+      if (r2.x * u2.y - r2.y * u2.x < 0) right = -right;
+    }
+    glyphs_.clear();
+    font_.layout(label.text, glyphs_);
+    const glm::vec4 color = rgba(label.color);
+    const float h = label.lineHeight;
+    for (const GlyphQuad& g : glyphs_) {
+      auto at = [&](float x, float y) { return label.position + right * (x * h) + up * (y * h); };
+      quads_.push_back({at(g.min.x, g.min.y), {g.uvMin.x, g.uvMin.y}, color, 0});
+      quads_.push_back({at(g.min.x, g.max.y), {g.uvMin.x, g.uvMax.y}, color, 0});
+      quads_.push_back({at(g.max.x, g.max.y), {g.uvMax.x, g.uvMax.y}, color, 0});
+      quads_.push_back({at(g.max.x, g.min.y), {g.uvMax.x, g.uvMin.y}, color, 0});
+    }
+  }
+}
+
+}  // namespace tw::gl

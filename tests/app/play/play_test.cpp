@@ -1,0 +1,172 @@
+// The desktop game as a player or a script starts it: a screenshot of a few seconds of the farm,
+// under Xvfb and under SDL's offscreen driver, shows the world with the HUD over it; without a
+// display the game says so and fails. Skipped only when no window can be opened either way.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "tests/engine/render/png_image.h"
+
+namespace tw {
+namespace {
+
+struct CommandResult {
+  int exitCode = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string quote(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+std::filesystem::path scratch(const std::string& name) {
+  return std::filesystem::temp_directory_path() / ("tw_play_" + name + "_" + std::to_string(::getpid()));
+}
+
+// Runs `thumbworks <args>` with the farm test content, under `prefix` (an environment or a
+// wrapper such as xvfb-run).
+CommandResult thumbworks(const std::string& prefix, const std::string& args) {
+  const auto errFile = scratch("stderr.txt");
+  // No sound card here: OpenAL's null device, without its complaints about ALSA.
+  const std::string cmd = "ALSOFT_DRIVERS=null THUMBWORKS_CONTENT=" + quote(TW_PLAY_CONTENT) + " " + prefix +
+                          " " + quote(TW_THUMBWORKS) + " " + args + " 2>" + quote(errFile.string());
+  CommandResult r;
+  FILE* pipe = ::popen(cmd.c_str(), "r");
+  if (!pipe) return r;
+  std::array<char, 4096> buf{};
+  std::size_t n;
+  while ((n = std::fread(buf.data(), 1, buf.size(), pipe)) > 0) r.out.append(buf.data(), n);
+  const int status = ::pclose(pipe);
+  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::ifstream in(errFile);
+  r.err.assign(std::istreambuf_iterator<char>(in), {});
+  std::filesystem::remove(errFile);
+  return r;
+}
+
+constexpr int kNoWindow = 3;
+
+class PlayScreenshot : public ::testing::TestWithParam<const char*> {
+ protected:
+  static std::string prefixFor(const std::string& driver) {
+    if (driver == "offscreen") return "env SDL_VIDEODRIVER=offscreen";
+    if (std::string(TW_XVFB_RUN).empty()) return "";
+    return quote(TW_XVFB_RUN) + " -a -s '-screen 0 1280x720x24' env SDL_VIDEODRIVER=x11";
+  }
+  static std::string otherDriver(const std::string& driver) {
+    return driver == "offscreen" ? "x11" : "offscreen";
+  }
+};
+
+TEST_P(PlayScreenshot, AFewSecondsOfTheFarmShowTheWorldWithTheHudOverIt) {
+  const std::string driver = GetParam();
+  std::string prefix = prefixFor(driver);
+  const auto shot = scratch(driver + ".png");
+  const auto save = scratch(driver + ".db");
+  const std::string args = "play --level farm --save " + quote(save.string()) + " --screenshot " +
+                           quote(shot.string()) + " --after 2";
+  const CommandResult r =
+      prefix.empty() ? CommandResult{kNoWindow, "", "xvfb-run is not installed\n"} : thumbworks(prefix, args);
+  if (r.exitCode == kNoWindow) {
+    // Only when the other way cannot open a window either is there nothing to test here.
+    const std::string other = prefixFor(otherDriver(driver));
+    const CommandResult fallback = other.empty() ? CommandResult{kNoWindow, "", ""} : thumbworks(other, args);
+    std::filesystem::remove(shot);
+    if (fallback.exitCode == kNoWindow) GTEST_SKIP() << "no window can be opened: " << r.err << fallback.err;
+    ADD_FAILURE() << driver << " cannot open a window while " << otherDriver(driver) << " can:\n" << r.err;
+    return;
+  }
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const testing::PngImage image = testing::PngImage::load(shot);
+  ASSERT_FALSE(image.empty()) << shot;
+  EXPECT_EQ(image.width, 1280);
+  EXPECT_EQ(image.height, 720);
+  EXPECT_GT(image.brightnessDeviation(), 0.05f);
+  // The cash bar (top left, dark blue) and the upgrade button (bottom right, orange) over the
+  // green farm.
+  const glm::vec3 bar = image.mean(60, 24, 300, 32);
+  const glm::vec3 button = image.mean(1010, 610, 1030, 620);
+  const glm::vec3 grass = image.mean(400, 600, 500, 700);
+  EXPECT_LT(bar.r + bar.g + bar.b, 1.0f);
+  EXPECT_GT(button.r, 0.8f);
+  EXPECT_LT(button.b, 0.3f);
+  EXPECT_GT(grass.g, grass.r);
+  EXPECT_GT(grass.g, grass.b);
+  EXPECT_GT(glm::length(bar - grass), 0.4f);
+  EXPECT_GT(glm::length(button - grass), 0.4f);
+  std::filesystem::remove(shot);
+  std::filesystem::remove(save);
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, PlayScreenshot, ::testing::Values("x11", "offscreen"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           return std::string(info.param);
+                         });
+
+TEST(Play, WithoutADisplayItSaysSoAndFails) {
+  const auto save = scratch("nodisplay.db");
+  // Asked for X without one; and asked for nothing, where SDL would fall back to drawing off
+  // screen, a game nobody sees that never ends.
+  for (const char* video : {"SDL_VIDEODRIVER=x11", "-u SDL_VIDEODRIVER"}) {
+    const CommandResult r = thumbworks(std::string("env -u DISPLAY -u WAYLAND_DISPLAY ") + video,
+                                       "play --level farm --save " + quote(save.string()));
+    EXPECT_EQ(r.exitCode, kNoWindow) << video;
+    EXPECT_NE(r.err.find("window"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("display"), std::string::npos) << r.err;
+    // Nothing was started: the save file was not even created.
+    EXPECT_FALSE(std::filesystem::exists(save));
+  }
+}
+
+TEST(Play, LowPowerKeepsToThirtyFramesASecond) {
+  const auto save = scratch("lowpower.db");
+  const auto shot = scratch("lowpower.png");
+  // The same empty scene by its level name and by its file.
+  for (const char* mode : {"--level empty", "--scene scenes/empty.json --low-power"}) {
+    const CommandResult r =
+        thumbworks("env SDL_VIDEODRIVER=offscreen", std::string("play ") + mode + " --frame-stats --save " +
+                                                        quote(save.string()) + " --screenshot " +
+                                                        quote(shot.string()) + " --after 0");
+    if (r.exitCode == kNoWindow) GTEST_SKIP() << r.err;
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const bool lowPower = std::string(mode).find("--low-power") != std::string::npos;
+    const std::string expected = std::string("\"framesPerSecond\": ") + (lowPower ? "30" : "60");
+    EXPECT_NE(r.out.find(expected), std::string::npos) << r.out;
+  }
+  std::filesystem::remove(save);
+  std::filesystem::remove(shot);
+}
+
+TEST(Play, BadArgumentsAreRefusedBeforeAWindowOpens) {
+  const auto save = scratch("args.db");
+  const char* const cases[] = {"play --level nowhere", "play --screenshot shot.png",
+                               "play --screenshot shot.png --after -1", "play --after 2",
+                               "play --level farm --scene scenes/farm.json"};
+  for (const char* args : cases) {
+    const CommandResult r =
+        thumbworks("env SDL_VIDEODRIVER=offscreen", std::string(args) + " --save " + quote(save.string()));
+    EXPECT_NE(r.exitCode, 0) << args;
+    EXPECT_NE(r.exitCode, kNoWindow) << args << ": refused only after trying a window\n" << r.err;
+  }
+  EXPECT_FALSE(std::filesystem::exists(save));
+}
+
+TEST(Play, WithoutALevelNamedItPlaysTheEggFarmOrElseTheDemo) {
+  // The test content has neither: the error names the one looked for last.
+  const auto save = scratch("default.db");
+  const CommandResult r = thumbworks("env SDL_VIDEODRIVER=offscreen", "play --save " + quote(save.string()));
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_NE(r.err.find("no level \"demo\""), std::string::npos) << r.err;
+}
+
+}  // namespace
+}  // namespace tw

@@ -1,0 +1,67 @@
+// The view through a camera of the left-handed world: what is ahead, right and up lands where a
+// player expects it on the screen.
+#include "engine/render/camera_math.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/visual/camera_view.h"
+#include "engine/world/world.h"
+
+namespace tw {
+namespace {
+
+constexpr glm::vec2 kScreen{1280, 720};
+
+TEST(CameraMath, AheadIsTheCentreAndWorldRightAndUpAreScreenRightAndUp) {
+  World world;
+  GameObject& object = world.createObject("Camera");
+  object.setPosition({2, 3, -10});
+  CameraView& camera = object.addComponent<CameraView>();
+  const ViewSetup view = cameraSetup(camera, kScreen.x / kScreen.y);
+
+  const auto centre = worldToScreen(view, {2, 3, 0}, kScreen);
+  ASSERT_TRUE(centre);
+  EXPECT_NEAR(centre->x, 640, 0.5f);
+  EXPECT_NEAR(centre->y, 360, 0.5f);
+  const auto right = worldToScreen(view, {3, 3, 0}, kScreen);
+  const auto up = worldToScreen(view, {2, 4, 0}, kScreen);
+  ASSERT_TRUE(right && up);
+  EXPECT_GT(right->x, 700);
+  EXPECT_LT(up->y, 300);                                    // screen y grows downwards
+  EXPECT_FALSE(worldToScreen(view, {2, 3, -20}, kScreen));  // behind the camera
+}
+
+TEST(CameraMath, ATurnedCameraSeesWhatItsForwardAxisPointsAt) {
+  World world;
+  GameObject& object = world.createObject("Camera");
+  object.setPosition({0, 10, -10});
+  object.lookAt({0, 0, 0});
+  object.setLocalScale({3, 3, 3});  // scale never bends the view
+  const ViewSetup view = cameraSetup(object.addComponent<CameraView>(), kScreen.x / kScreen.y);
+  const auto origin = worldToScreen(view, {0, 0, 0}, kScreen);
+  ASSERT_TRUE(origin);
+  EXPECT_NEAR(origin->x, 640, 0.5f);
+  EXPECT_NEAR(origin->y, 360, 0.5f);
+
+  const ViewSetup fallback = defaultViewSetup(kScreen.x / kScreen.y);
+  const auto seen = worldToScreen(fallback, {0, 0, 0}, kScreen);
+  ASSERT_TRUE(seen);
+  EXPECT_NEAR(seen->x, 640, 0.5f);
+  EXPECT_NEAR(seen->y, 360, 0.5f);
+}
+
+TEST(CameraMath, ContentTheCheckerRefusesStillGivesFiniteMatrices) {
+  World world;
+  CameraView& camera = world.createObject("Camera").addComponent<CameraView>();
+  camera.near = 0;
+  camera.far = -5;
+  camera.fieldOfView = 400;
+  for (float aspect : {0.0f, 1.0f}) {
+    const ViewSetup view = cameraSetup(camera, aspect);
+    for (int c = 0; c < 4; ++c)
+      for (int r = 0; r < 4; ++r) EXPECT_TRUE(std::isfinite(view.projection[c][r]));
+  }
+}
+
+}  // namespace
+}  // namespace tw

@@ -1,0 +1,291 @@
+// Gathering a frame from the world: what is drawn, with which look, through which views, posed
+// by animation without touching the objects, and the blob shadows under it.
+#include "engine/render/draw_list.h"
+
+#include <gtest/gtest.h>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/anim/animator.h"
+#include "engine/render/procedural_pose.h"
+#include "engine/visual/camera_view.h"
+#include "engine/visual/material_library.h"
+#include "engine/visual/world_label.h"
+#include "engine/world/world.h"
+
+namespace tw {
+namespace {
+
+constexpr double kFrame = 1.0 / 60;
+constexpr glm::vec2 kViewport{1280, 720};
+
+std::string henController() {
+  return std::string(TW_SOURCE_DIR) + "/tests/engine/render/content/animations/hen.json";
+}
+
+class GatherTest : public ::testing::Test {
+ protected:
+  MeshRenderer& renderer(const char* name, MeshShape shape = MeshShape::Box, GameObject* parent = nullptr) {
+    MeshRenderer& r = world.createObject(name, parent).addComponent<MeshRenderer>();
+    r.mesh = shape;
+    return r;
+  }
+  DrawList gather() {
+    DrawList list;
+    gatherer.gather(world, kViewport, world.deltaTime(), list);
+    return list;
+  }
+  MaterialLibrary& library() { return world.ensureService<MaterialLibrary>(); }
+
+  World world;
+  FrameGatherer gatherer;
+};
+
+TEST_F(GatherTest, OnlyVisibleEnabledRenderersOnActiveObjectsAreDrawn) {
+  renderer("Shown");
+  renderer("Hidden").setVisible(false);
+  renderer("Disabled").setEnabled(false);
+  GameObject& parent = world.createObject("Closed");
+  renderer("Inside", MeshShape::Sphere, &parent);
+  parent.setActive(false);
+  const DrawList list = gather();
+  ASSERT_EQ(list.items.size(), 1u);
+  EXPECT_EQ(list.items[0].mesh, MeshShape::Box);
+}
+
+TEST_F(GatherTest, TheLookComesFromTheRenderersOwnSetBeforeItsMaterial) {
+  Material ring;
+  ring.name = "Ring";
+  ring.shader = "Ring";
+  ring.setColor({1, 0.5f, 0, 1});
+  ring.properties.setInt("_Arc1", 45);
+  library().add(ring);
+  Material water;
+  water.name = "Water";
+  water.shader = "Water";
+  water.properties.setTexture("_DistTex", "ripples");
+  water.properties.setColor("_WaterColor", {0, 0, 1, 0.5f});
+  library().add(water);
+  Material odd;
+  odd.name = "Odd";
+  odd.shader = "Toon";  // a shader the renderer does not know
+  library().add(odd);
+
+  MeshRenderer& shared = renderer("Shared", MeshShape::Plane);
+  shared.material = "Ring";
+  shared.color = {0.5f, 1, 1, 1};
+  MeshRenderer& own = renderer("Own", MeshShape::Plane);
+  own.material = "Ring";
+  own.properties().setInt("_Arc1", 270);
+  MeshRenderer& wrongKind = renderer("WrongKind", MeshShape::Plane);
+  wrongKind.material = "Ring";
+  wrongKind.properties().setFloat("_Arc1", 0.5f);  // a real: the ring only reads whole degrees
+  MeshRenderer& lake = renderer("Lake", MeshShape::Plane);
+  lake.material = "Water";
+  lake.properties().setVec4("_MoveDirection", {0.6f, 0, -0.8f, 0});
+  renderer("Toon").material = "Odd";
+
+  const DrawList list = gather();
+  ASSERT_EQ(list.items.size(), 5u);
+  EXPECT_EQ(list.items[0].shader, ShaderKind::Ring);
+  EXPECT_EQ(list.items[0].arcDegrees, 45);
+  EXPECT_EQ(list.items[0].color, (Color{0.5f, 0.5f, 0, 1}));
+  EXPECT_TRUE(list.items[0].transparent);
+  EXPECT_EQ(list.items[1].arcDegrees, 270);
+  EXPECT_EQ(list.items[2].arcDegrees, 0);
+  const WaterLook& w = list.items[3].water;
+  EXPECT_EQ(list.items[3].shader, ShaderKind::Water);
+  EXPECT_EQ(w.flow, glm::vec2(0.6f, -0.8f));
+  EXPECT_TRUE(w.hasDistortionTexture);
+  EXPECT_FALSE(w.hasWaterTexture);
+  EXPECT_EQ(w.waterColor, (Color{0, 0, 1, 0.5f}));
+  EXPECT_EQ(list.items[4].shader, ShaderKind::Standard);
+}
+
+TEST_F(GatherTest, ViewsFollowTheShownCamerasAndASceneWithoutOneStillHasAView) {
+  EXPECT_EQ(gather().views.size(), 1u);
+  GameObject& far = world.createObject("Far");
+  far.addComponent<CameraView>().depth = 5;
+  GameObject& main = world.createObject("Main");
+  main.setPosition({0, 9, -9});
+  main.addComponent<CameraView>();
+  DrawList list = gather();
+  ASSERT_EQ(list.views.size(), 2u);
+  EXPECT_EQ(list.views[0].eye, glm::vec3(0, 9, -9));  // depth 0 first, the close-up on top
+  far.setActive(false);
+  EXPECT_EQ(gather().views.size(), 1u);
+}
+
+TEST_F(GatherTest, LabelsAreSizedByTheirObjectsScaleAndSkippedWhenEmpty) {
+  GameObject& sign = world.createObject("Sign");
+  sign.setLocalScale({2, 3, 2});
+  sign.setPosition({1, 2, 3});
+  WorldLabel& label = sign.addComponent<WorldLabel>();
+  label.text = "$150";
+  label.size = 0.5f;
+  world.createObject("Blank").addComponent<WorldLabel>();
+  const DrawList list = gather();
+  ASSERT_EQ(list.labels.size(), 1u);
+  EXPECT_FLOAT_EQ(list.labels[0].lineHeight, 1.5f);
+  EXPECT_EQ(list.labels[0].position, glm::vec3(1, 2, 3));
+}
+
+class PoseTest : public GatherTest {
+ protected:
+  void SetUp() override {
+    hen = &world.createObject("Hen");
+    hen->setPosition({4, 0, 2});
+    animator = &hen->addComponent<Animator>();
+    animator->controller = henController();
+    MeshRenderer& body = renderer("Body", MeshShape::Sphere, hen);
+    body.gameObject().setLocalPosition({0, 0.3f, 0});
+    body.gameObject().setLocalScale({0.6f, 0.6f, 0.8f});
+    world.step(kFrame);
+  }
+
+  GameObject* hen = nullptr;
+  Animator* animator = nullptr;
+};
+
+TEST(PoseKinds, StateNamesMapToPosesWhateverTheirCase) {
+  struct Case {
+    const char* state;
+    PoseKind kind;
+  };
+  const Case cases[] = {
+      {"Idle", PoseKind::Rest},         {"Run", PoseKind::Run},         {"walk", PoseKind::Run},
+      {"CarryRun", PoseKind::CarryRun}, {"CarryIdle", PoseKind::Carry}, {"Dead", PoseKind::Dead},
+      {"Die", PoseKind::Dead},          {"Swing", PoseKind::Swing},     {"Work", PoseKind::Typing},
+      {"Typing", PoseKind::Typing},     {"", PoseKind::Rest},           {"Sit", PoseKind::Rest}};
+  for (const Case& c : cases) EXPECT_EQ(poseKindOfState(c.state), c.kind) << c.state;
+}
+
+TEST_F(PoseTest, ADeadHenLiesOnItsSideOnTheGroundAndTheObjectIsNeverMoved) {
+  const glm::quat rotation = hen->rotation();
+  const glm::vec3 position = hen->position();
+  animator->setTrigger("Dead");
+  for (int i = 0; i < 60; ++i) world.step(kFrame);
+  ASSERT_EQ(animator->currentStateName(), "Dead");
+  const DrawList list = gather();
+  ASSERT_EQ(list.items.size(), 1u);
+  const DrawItem& body = list.items[0];
+  // Lying down: the body's long axis (z, 0.8) is unchanged, its 0.6 height and width swapped;
+  // the lowest point rests on the ground, not in it.
+  EXPECT_NEAR(body.boundsMin.y, 0.0f, 1e-3f);
+  EXPECT_NEAR(glm::length(glm::vec3(body.model[1])), 0.6f, 1e-4f);
+  EXPECT_NEAR(std::abs(body.model[1].y), 0.0f, 1e-3f);  // its up axis now lies flat
+  EXPECT_EQ(hen->rotation(), rotation);
+  EXPECT_EQ(hen->position(), position);
+}
+
+TEST_F(PoseTest, ARunningPoseBobsWhileTimeRunsAndFreezesWithTheTimeScale) {
+  animator->setTrigger("Run");
+  world.step(kFrame);
+  ASSERT_EQ(animator->currentStateName(), "Run");
+  std::vector<float> heights;
+  for (int i = 0; i < 20; ++i) {
+    world.step(kFrame);
+    heights.push_back(gather().items[0].boundsMin.y);
+  }
+  const auto [lo, hi] = std::minmax_element(heights.begin(), heights.end());
+  EXPECT_GT(*hi - *lo, 0.01f);
+  EXPECT_EQ(hen->position().y, 0.0f);
+
+  world.setTimeScale(0);
+  const glm::mat4 frozen = gather().items[0].model;
+  for (int i = 0; i < 5; ++i) world.step(kFrame);
+  EXPECT_EQ(gather().items[0].model, frozen);
+}
+
+TEST_F(PoseTest, TheBoolsPoseAnIdleStateAndAnUnposedAnimatorLeavesTheMatrixAlone) {
+  const glm::mat4 rest = gather().items[0].model;
+  const glm::mat4 plain = hen->localToWorld() * glm::translate(glm::mat4(1.0f), {0, 0.3f, 0}) *
+                          glm::scale(glm::mat4(1.0f), {0.6f, 0.6f, 0.8f});
+  for (int c = 0; c < 4; ++c)
+    for (int r = 0; r < 4; ++r) EXPECT_NEAR(rest[c][r], plain[c][r], 1e-6f);
+  animator->setBool("Carry", true);
+  world.step(kFrame);
+  EXPECT_NE(gather().items[0].model, rest);
+  animator->setBool("Carry", false);
+  animator->setBool("Swing", true);
+  world.step(kFrame);
+  world.step(kFrame);
+  EXPECT_NE(gather().items[0].model, rest);
+}
+
+TEST_F(PoseTest, ARevivedHenGetsUpOverTheTransitionsBlend) {
+  animator->setTrigger("Dead");
+  for (int i = 0; i < 60; ++i) world.step(kFrame);
+  animator->setTrigger("Idle");
+  world.step(kFrame);
+  ASSERT_EQ(animator->currentStateName(), "Idle");
+  ASSERT_LT(animator->blendWeight(), 0.5f);
+  // Still mostly lying at the start of the blend, standing once it is over.
+  EXPECT_LT(std::abs(gather().items[0].model[1].y), 0.35f);
+  for (int i = 0; i < 30; ++i) world.step(kFrame);
+  EXPECT_NEAR(gather().items[0].model[1].y, 0.6f, 1e-4f);
+}
+
+DrawItem box(glm::vec3 centre, glm::vec3 size, MeshShape mesh = MeshShape::Box) {
+  DrawItem item;
+  item.mesh = mesh;
+  item.model = glm::translate(glm::mat4(1.0f), centre) * glm::scale(glm::mat4(1.0f), size);
+  const LocalBounds b = meshBounds(mesh);
+  item.boundsMin = centre + b.min * size;
+  item.boundsMax = centre + b.max * size;
+  return item;
+}
+
+TEST(BlobShadows, ACasterShadowsTheHighestWideSurfaceBelowIt) {
+  std::vector<DrawItem> items{box({0, 0, 0}, {1, 1, 1}, MeshShape::Plane),  // a 10 m floor at 0
+                              box({0, 0.5f, 0}, {3, 1, 3}),                 // a table top at 1
+                              box({0, 1.25f, 0}, {0.5f, 0.5f, 0.5f}),       // a crate on it
+                              box({4, 0.25f, 4}, {0.5f, 0.5f, 0.5f})};      // one on the floor
+  const std::vector<ShadowDisc> shadows = blobShadows(items);
+  ASSERT_EQ(shadows.size(), 3u);                   // the table and both crates; the floor casts nothing
+  EXPECT_NEAR(shadows[0].centre.y, 0.01f, 1e-5f);  // the table's, on the floor
+  EXPECT_NEAR(shadows[1].centre.y, 1.01f, 1e-5f);  // the crate's, on the table
+  EXPECT_NEAR(shadows[2].centre.y, 0.01f, 1e-5f);
+  EXPECT_EQ(glm::vec2(shadows[2].centre.x, shadows[2].centre.z), glm::vec2(4, 4));
+}
+
+TEST(BlobShadows, TheShapeFollowsTheFootprintAndHeightFadesIt) {
+  DrawItem rail = box({0, 0.8f, 0}, {4, 0.1f, 0.1f});
+  rail.model = glm::translate(glm::mat4(1.0f), glm::vec3(0, 0.8f, 0)) *
+               glm::rotate(glm::mat4(1.0f), glm::radians(90.0f), glm::vec3(0, 1, 0)) *
+               glm::scale(glm::mat4(1.0f), glm::vec3(4, 0.1f, 0.1f));
+  rail.boundsMin = {-0.05f, 0.75f, -2};
+  rail.boundsMax = {0.05f, 0.85f, 2};
+  std::vector<DrawItem> items{box({0, 0, 0}, {1, 1, 1}, MeshShape::Plane), rail,
+                              box({3, 2.5f, 0}, {0.5f, 0.5f, 0.5f}), box({-3, 6.0f, 0}, {0.5f, 0.5f, 0.5f})};
+  const std::vector<ShadowDisc> shadows = blobShadows(items);
+  ASSERT_EQ(shadows.size(), 2u);  // the crate 6 m up casts nothing any more
+  // The rail, turned to run along z, casts a strip along z.
+  const glm::vec3 longAxis =
+      glm::length(shadows[0].axisU) > glm::length(shadows[0].axisV) ? shadows[0].axisU : shadows[0].axisV;
+  EXPECT_GT(std::abs(longAxis.z), 2.0f);
+  EXPECT_LT(std::abs(longAxis.x), 1e-3f);
+  EXPECT_LT(std::min(glm::length(shadows[0].axisU), glm::length(shadows[0].axisV)), 0.4f);
+  EXPECT_LT(shadows[1].strength, shadows[0].strength);  // higher above the floor: fainter
+}
+
+TEST(BlobShadows, SeeThroughThingsPlanesAndThingsOverNothingCastNone) {
+  DrawItem glass = box({0, 1, 0}, {1, 1, 1});
+  glass.transparent = true;
+  DrawItem quiet = box({1, 1, 0}, {1, 1, 1});
+  quiet.castShadows = false;
+  std::vector<DrawItem> items{box({0, 0, 0}, {1, 1, 1}, MeshShape::Plane), glass, quiet,
+                              box({0, 2, 0}, {1, 1, 1}, MeshShape::Plane), box({50, 1, 0}, {1, 1, 1})};
+  EXPECT_TRUE(blobShadows(items).empty());
+}
+
+TEST(BlobShadows, AHeadDoesNotShadowTheBodyItSitsOn) {
+  std::vector<DrawItem> items{box({0, 0, 0}, {1, 1, 1}, MeshShape::Plane), box({0, 0.5f, 0}, {0.6f, 1, 0.5f}),
+                              box({0, 1.25f, 0}, {0.5f, 0.5f, 0.5f}, MeshShape::Sphere)};
+  const std::vector<ShadowDisc> shadows = blobShadows(items);
+  ASSERT_EQ(shadows.size(), 2u);
+  for (const ShadowDisc& s : shadows) EXPECT_NEAR(s.centre.y, 0.01f, 1e-5f);
+}
+
+}  // namespace
+}  // namespace tw

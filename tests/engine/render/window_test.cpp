@@ -1,0 +1,284 @@
+// The real window, under Xvfb or SDL's offscreen driver: what a frame shows (checked in its
+// screenshot), and the player's mouse and keys arriving as SDL events and reaching the game.
+// Skipped only when neither an X display nor the offscreen driver can open a window.
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "engine/render/ad_video_layout.h"
+#include "engine/render/camera_math.h"
+#include "engine/render/game_window.h"
+#include "engine/ui/ui_service.h"
+#include "png_image.h"
+#include "test_scenes.h"
+#include "video_viewer.h"
+
+namespace tw {
+namespace {
+
+constexpr double kFrame = 1.0 / 60;
+
+// Opens a window with the video driver this test program is for (TW_TEST_VIDEO_DRIVER, "x11"
+// under xvfb-run or "offscreen"), falling back to the other one; null with both reasons when
+// neither works.
+std::unique_ptr<GameWindow> openTestWindow(std::string& why) {
+  WindowSettings settings;
+  settings.pace = false;
+  settings.vsync = false;
+  const std::string driver = TW_TEST_VIDEO_DRIVER;
+  const std::string other = driver == "offscreen" ? "x11" : "offscreen";
+  std::string error;
+  ::setenv("SDL_VIDEODRIVER", driver.c_str(), 1);
+  if (auto window = GameWindow::open(settings, error)) return window;
+  why = driver + ": " + error;
+  ::setenv("SDL_VIDEODRIVER", other.c_str(), 1);
+  if (auto window = GameWindow::open(settings, error)) {
+    std::fprintf(stderr, "note: %s; testing with %s instead\n", why.c_str(), other.c_str());
+    return window;
+  }
+  why += "; " + other + ": " + error;
+  return nullptr;
+}
+
+class Window : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string why;
+    window = openTestWindow(why);
+    if (!window) GTEST_SKIP() << "no window can be opened: " << why;
+    window->setFixedFrameTime(kFrame);
+    testing::buildYard(world, yard);
+  }
+
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) ASSERT_TRUE(window->runFrame(world));
+  }
+
+  testing::PngImage screenshot(const char* name) {
+    const auto file = std::filesystem::temp_directory_path() /
+                      (std::string("tw_window_") + name + "_" + std::to_string(::getpid()) + ".png");
+    window->captureNextFrame(file);
+    frames(1);
+    EXPECT_EQ(window->lastCaptureWritten(), std::optional<bool>(true));
+    testing::PngImage image = testing::PngImage::load(file);
+    // TW_KEEP_SCREENSHOTS=1 leaves them in the temp folder, to look at.
+    if (!std::getenv("TW_KEEP_SCREENSHOTS")) std::filesystem::remove(file);
+    return image;
+  }
+
+  void push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
+  void mouseButton(bool down, glm::vec2 at) {
+    SDL_Event e{};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.windowID = window->windowId();
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.button.clicks = 1;
+    e.button.x = static_cast<int>(at.x);
+    e.button.y = static_cast<int>(at.y);
+    push(e);
+  }
+  void mouseMove(glm::vec2 at) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.windowID = window->windowId();
+    e.motion.state = SDL_BUTTON_LMASK;
+    e.motion.x = static_cast<int>(at.x);
+    e.motion.y = static_cast<int>(at.y);
+    push(e);
+  }
+  void key(SDL_Scancode code, bool down = true) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.windowID = window->windowId();
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.scancode = code;
+    e.key.keysym.sym = SDL_GetKeyFromScancode(code);
+    push(e);
+  }
+  void type(const char* text) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    e.text.windowID = window->windowId();
+    std::snprintf(e.text.text, sizeof e.text.text, "%s", text);
+    push(e);
+  }
+  // Where a reference-resolution point of the overlay lands in this window.
+  glm::vec2 onScreen(glm::vec2 reference) const {
+    return reference * uiScale(glm::vec2(window->windowSize()));
+  }
+
+  std::unique_ptr<GameWindow> window;
+  World world;
+  testing::Yard yard;
+};
+
+TEST_F(Window, TheScreenshotShowsTheLitWorldALegibleLabelAndTheHudOverIt) {
+  frames(5);
+  const testing::PngImage image = screenshot("world");
+  ASSERT_FALSE(image.empty());
+  EXPECT_EQ(glm::ivec2(image.width, image.height), window->drawableSize());
+  EXPECT_GT(image.brightnessDeviation(), 0.05f);  // not one flat colour
+
+  const float px = static_cast<float>(image.width) / static_cast<float>(window->windowSize().x);
+  auto region = [&](glm::vec2 topLeft, glm::vec2 size) {
+    const glm::vec2 a = onScreen(topLeft) * px, b = onScreen(topLeft + size) * px;
+    // Clear of the rounded corners, above the text.
+    return image.mean(static_cast<int>(a.x) + 20, static_cast<int>(a.y) + 4, static_cast<int>(b.x) - 20,
+                      static_cast<int>(a.y) + 12);
+  };
+  // The panel's top strip, above its text: the panel's own colour, nothing like the grass.
+  const glm::vec3 panel = region(testing::kPanelTopLeft, testing::kPanelSize);
+  EXPECT_LT(glm::length(panel - glm::vec3(0.85f, 0.1f, 0.6f)), 0.08f);
+  const glm::vec3 grass =
+      image.mean(image.width / 2 - 200, image.height - 60, image.width / 2 - 100, image.height - 20);
+  EXPECT_GT(grass.g, grass.r);
+  EXPECT_GT(grass.g, grass.b);
+  EXPECT_GT(glm::length(panel - grass), 0.5f);
+
+  // The label over the crate: white letters with a dark edge where its centre projects.
+  const ViewSetup view = cameraSetup(*yard.camera->getComponent<CameraView>(),
+                                     static_cast<float>(image.width) / static_cast<float>(image.height));
+  const auto at = worldToScreen(view, {3, 1.8f, 2}, glm::vec2(image.width, image.height));
+  ASSERT_TRUE(at);
+  float brightest = 0, darkest = 1;
+  for (int y = static_cast<int>(at->y) - 12; y < static_cast<int>(at->y) + 12; ++y)
+    for (int x = static_cast<int>(at->x) - 40; x < static_cast<int>(at->x) + 40; ++x) {
+      const glm::vec3 c = image.at(x, y);
+      brightest = std::max(brightest, std::min({c.r, c.g, c.b}));
+      darkest = std::min(darkest, std::max({c.r, c.g, c.b}));
+    }
+  EXPECT_GT(brightest, 0.9f);
+  EXPECT_LT(darkest, 0.25f);
+
+  // The crate's blob shadow darkens the grass just in front of its base.
+  const auto beside = worldToScreen(view, {3.0f, 0.0f, 1.4f}, glm::vec2(image.width, image.height));
+  const auto away = worldToScreen(view, {-3.0f, 0.0f, 1.4f}, glm::vec2(image.width, image.height));
+  ASSERT_TRUE(beside && away);
+  const glm::vec3 shade = image.mean(static_cast<int>(beside->x) - 3, static_cast<int>(beside->y) - 3,
+                                     static_cast<int>(beside->x) + 3, static_cast<int>(beside->y) + 3);
+  const glm::vec3 sun = image.mean(static_cast<int>(away->x) - 3, static_cast<int>(away->y) - 3,
+                                   static_cast<int>(away->x) + 3, static_cast<int>(away->y) + 3);
+  EXPECT_LT(shade.g, sun.g - 0.05f);
+}
+
+TEST_F(Window, ADragOnTheWorldWalksTheCharacterAndLettingGoStopsIt) {
+  frames(2);
+  mouseButton(true, {640, 500});
+  mouseMove({680, 500});
+  mouseMove({720, 500});  // 80 px right of the press: 0.8 of a full deflection
+  frames(30);
+  const glm::vec3 walked = yard.player->position();
+  // Half a second at 0.8 x 5 m/s to the right of the screen, which is +X for this camera.
+  EXPECT_NEAR(walked.x, 2.0f, 0.15f);
+  EXPECT_NEAR(walked.z, 0.0f, 0.05f);
+  mouseButton(false, {720, 500});
+  frames(10);
+  EXPECT_NEAR(yard.player->position().x, walked.x, 0.1f);
+  EXPECT_FALSE(yard.stick->isPressed());
+}
+
+TEST_F(Window, ClicksPressButtonsAndTypedTextGoesThroughTheFieldsFilter) {
+  frames(2);
+  const glm::vec2 button = onScreen(testing::kButtonTopLeft + testing::kButtonSize * 0.5f);
+  mouseMove(button);
+  mouseButton(true, button);
+  frames(1);
+  mouseButton(false, button);
+  frames(1);
+  EXPECT_EQ(yard.events, std::vector<std::string>{"click"});
+  EXPECT_FALSE(yard.stick->isPressed());
+
+  const glm::vec2 field = onScreen(testing::kFieldTopLeft + testing::kFieldSize * 0.5f);
+  mouseMove(field);
+  mouseButton(true, field);
+  frames(1);
+  mouseButton(false, field);
+  frames(2);
+  type("4a2");  // an integer field keeps the digits
+  frames(2);
+  EXPECT_EQ(yard.field->text, "42");
+  // Typing is not playing: a letter neither taps nor steers while the field has the keyboard.
+  key(SDL_SCANCODE_D);
+  frames(2);
+  key(SDL_SCANCODE_D, false);
+  key(SDL_SCANCODE_RETURN);
+  frames(2);
+  key(SDL_SCANCODE_RETURN, false);
+  frames(1);
+  EXPECT_EQ(yard.stick->direction(), glm::vec2(0.0f));
+  EXPECT_NE(std::find(yard.events.begin(), yard.events.end(), "value 42"), yard.events.end());
+  EXPECT_EQ(std::find(yard.events.begin(), yard.events.end(), "value 4a2"), yard.events.end());
+  EXPECT_EQ(yard.events.back(), "end 42");
+}
+
+TEST_F(Window, EscPausesBehindAnOverlayAndF12SavesAScreenshotInTheWorkingFolder) {
+  frames(2);
+  const float open = screenshot("running").mean(0, 0, 200, 200).g;
+  key(SDL_SCANCODE_ESCAPE);
+  frames(1);
+  key(SDL_SCANCODE_ESCAPE, false);
+  EXPECT_TRUE(window->input().pause().paused());
+  EXPECT_EQ(world.timeScale(), 0);
+  const glm::vec3 player = yard.player->position();
+  key(SDL_SCANCODE_RIGHT);
+  frames(10);
+  key(SDL_SCANCODE_RIGHT, false);
+  EXPECT_EQ(yard.player->position(), player);
+  EXPECT_LT(screenshot("paused").mean(0, 0, 200, 200).g, open * 0.7f);  // dimmed behind "Paused"
+
+  const auto folder = std::filesystem::temp_directory_path() / ("tw_f12_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  const auto previous = std::filesystem::current_path();
+  std::filesystem::current_path(folder);
+  key(SDL_SCANCODE_F12);
+  frames(1);
+  std::filesystem::current_path(previous);
+  ASSERT_EQ(window->lastCaptureWritten(), std::optional<bool>(true));
+  EXPECT_EQ(window->lastCapturePath().parent_path(), folder);
+  EXPECT_EQ(window->lastCapturePath().filename().string().rfind("screenshot-", 0), 0u);
+  EXPECT_FALSE(testing::PngImage::load(window->lastCapturePath()).empty());
+  std::filesystem::remove_all(folder);
+
+  key(SDL_SCANCODE_ESCAPE);
+  frames(1);
+  EXPECT_EQ(world.timeScale(), 1);
+}
+
+TEST_F(Window, TheRewardedVideoCoversTheScreenAndItsSkipButtonEndsIt) {
+  testing::VideoViewer viewer(world);
+  viewer.ads().settings().skippableAfterSeconds = 0.5;
+  viewer.start();
+  for (int i = 0; i < 120 && !viewer.ads().isShowingVideo(); ++i) frames(1);
+  ASSERT_TRUE(viewer.ads().isShowingVideo());
+  frames(40);
+  const testing::PngImage image = screenshot("video");
+  // Dark all over, the HUD's bright panel included.
+  EXPECT_LT(image.mean(0, 0, image.width, image.height).g, 0.25f);
+  const float px = static_cast<float>(image.width) / static_cast<float>(window->windowSize().x);
+  const glm::vec2 panel = onScreen(testing::kPanelTopLeft + glm::vec2(10, 10)) * px;
+  EXPECT_LT(image.at(static_cast<int>(panel.x), static_cast<int>(panel.y)).r, 0.3f);
+
+  const glm::vec2 skip = adVideoLayout(glm::vec2(window->windowSize())).skipButton.center();
+  mouseMove(skip);
+  mouseButton(true, skip);
+  frames(1);
+  mouseButton(false, skip);
+  for (int i = 0; i < 5 && !viewer.outcome; ++i) frames(1);
+  ASSERT_TRUE(viewer.outcome);
+  EXPECT_EQ(*viewer.outcome, AdCompletion::Skipped);
+  EXPECT_TRUE(yard.events.empty());  // nothing under the video was pressed
+}
+
+TEST_F(Window, ClosingTheWindowEndsTheGame) {
+  frames(1);
+  SDL_Event e{};
+  e.type = SDL_QUIT;
+  push(e);
+  EXPECT_FALSE(window->runFrame(world));
+}
+
+}  // namespace
+}  // namespace tw
