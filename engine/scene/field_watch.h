@@ -18,7 +18,7 @@ struct FieldWatch {
   std::string typeName;
   std::string fieldName;
 
-  // Parses and checks the spec against the registered types; nullopt with `error` set when the
+  // Parses the text and checks it against the registered types; nullopt with `error` set when the
   // spec is malformed or names an unknown component type or field.
   static std::optional<FieldWatch> parse(const std::string& spec, std::string& error);
   // The field's value now; null when no such object or component exists at the moment.
