@@ -193,29 +193,27 @@ bool Autopilot::startEarning(FarmView& view, std::optional<Purchase> goal) {
   return nearest && start(view, Job::WaitForEggs, *nearest, false);
 }
 
-bool Autopilot::start(FarmView& view, Job job, std::size_t index, bool mustEnter) {
-  const Spot* spot = nullptr;
+const Spot* Autopilot::spotOf(FarmView& view, Autopilot::Job job, std::size_t index) {
   switch (job) {
     case Job::PickEggs:
     case Job::WaitForEggs:
-      spot = &view.boxes[index].spot;
-      break;
+      return &view.boxes[index].spot;
     case Job::Deliver:
-      spot = &view.shelves[index].spot;
-      break;
+      return &view.shelves[index].spot;
     case Job::Collect:
-      spot = &view.piles[index].spot;
-      break;
+      return &view.piles[index].spot;
     case Job::Pay:
-      spot = &view.locks[index].spot;
-      break;
+      return &view.locks[index].spot;
     case Job::Upgrade:
-      spot = &view.chickens[index].upgradeSpot;
-      break;
+      return &view.chickens[index].upgradeSpot;
     case Job::Revive:
-      spot = &view.chickens[index].revivalSpot;
-      break;
+      return &view.chickens[index].revivalSpot;
   }
+  return nullptr;
+}
+
+bool Autopilot::start(FarmView& view, Job job, std::size_t index, bool mustEnter) {
+  const Spot* spot = spotOf(view, job, index);
   const std::optional<glm::vec3> target = view.walkTarget(*spot);
   if (!target) return false;
   errand_ = Errand{};
@@ -240,6 +238,15 @@ void Autopilot::walk(FarmView& view) {
   switch (walk_.update()) {
     case WalkDriver::State::Arrived:
       if (errand_.stepOff) {
+        // The way off can end on the spot itself (its nearest walkable point is where the
+        // character stands); entering again is then impossible from here, so the errand is
+        // given up and the spot left alone for a while, or the autopilot would retry it forever.
+        if (const Spot* spot = spotOf(view, errand_.job, errand_.index); spot && view.standsOn(*spot)) {
+          view.markUnreachable(*spot, kUnreachableSeconds);
+          ++stats_.failedWalks;
+          phase_ = Phase::Choosing;
+          return;
+        }
         errand_.stepOff.reset();
         walk_.start(*view.mover(), errand_.target);
         walk_.update();

@@ -22,6 +22,8 @@
 
 namespace tw {
 
+class Spot;
+
 class FarmView;
 class HudHands;
 class World;
@@ -69,6 +71,7 @@ class Autopilot {
   bool startEarning(FarmView& view, std::optional<Purchase> goal);
   bool startPurchase(FarmView& view, const Purchase& goal);
   bool start(FarmView& view, Job job, std::size_t index, bool mustEnter);
+  static const Spot* spotOf(FarmView& view, Job job, std::size_t index);
   void walk(FarmView& view);
   void work(FarmView& view, HudHands& hands);
   void watch(FarmView& view);
