@@ -2,6 +2,7 @@
 #pragma once
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -23,12 +24,13 @@ inline std::string quote(const std::string& s) {
   return q + "'";
 }
 
-inline CommandResult runThumbworks(const std::string& args) {
+// Runs a shell command line; stdout and stderr are collected apart.
+inline CommandResult runCommand(const std::string& commandLine) {
+  static int calls = 0;
   const auto errFile = std::filesystem::temp_directory_path() /
-                       ("tw_cli_err_" + std::to_string(::getpid()) + ".txt");
-  const std::string cmd = quote(TW_THUMBWORKS) + " " + args + " 2>" + quote(errFile.string());
+                       ("tw_cmd_err_" + std::to_string(::getpid()) + "_" + std::to_string(++calls) + ".txt");
   CommandResult r;
-  FILE* pipe = ::popen(cmd.c_str(), "r");
+  FILE* pipe = ::popen((commandLine + " 2>" + quote(errFile.string())).c_str(), "r");
   if (!pipe) return r;
   std::array<char, 4096> buf{};
   std::size_t n;
@@ -40,6 +42,9 @@ inline CommandResult runThumbworks(const std::string& args) {
   std::filesystem::remove(errFile);
   return r;
 }
+
+// `thumbworks ARGS`.
+inline CommandResult runThumbworks(const std::string& args) { return runCommand(quote(TW_THUMBWORKS) + " " + args); }
 
 // A fresh folder under the temp directory for one test.
 inline std::filesystem::path freshDir(const std::string& name) {

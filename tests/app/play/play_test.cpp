@@ -11,22 +11,14 @@
 #include <fstream>
 #include <string>
 
+#include "tests/app/cli/run_command.h"
 #include "tests/engine/render/png_image.h"
 
 namespace tw {
 namespace {
 
-struct CommandResult {
-  int exitCode = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string quote(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
+using testing::CommandResult;
+using testing::quote;
 
 std::filesystem::path scratch(const std::string& name) {
   return std::filesystem::temp_directory_path() / ("tw_play_" + name + "_" + std::to_string(::getpid()));
@@ -35,22 +27,9 @@ std::filesystem::path scratch(const std::string& name) {
 // Runs `thumbworks <args>` with the farm test content, under `prefix` (an environment or a
 // wrapper such as xvfb-run).
 CommandResult thumbworks(const std::string& prefix, const std::string& args) {
-  const auto errFile = scratch("stderr.txt");
   // No sound card here: OpenAL's null device, without its complaints about ALSA.
-  const std::string cmd = "ALSOFT_DRIVERS=null THUMBWORKS_CONTENT=" + quote(TW_PLAY_CONTENT) + " " + prefix +
-                          " " + quote(TW_THUMBWORKS) + " " + args + " 2>" + quote(errFile.string());
-  CommandResult r;
-  FILE* pipe = ::popen(cmd.c_str(), "r");
-  if (!pipe) return r;
-  std::array<char, 4096> buf{};
-  std::size_t n;
-  while ((n = std::fread(buf.data(), 1, buf.size(), pipe)) > 0) r.out.append(buf.data(), n);
-  const int status = ::pclose(pipe);
-  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  std::ifstream in(errFile);
-  r.err.assign(std::istreambuf_iterator<char>(in), {});
-  std::filesystem::remove(errFile);
-  return r;
+  return testing::runCommand("ALSOFT_DRIVERS=null THUMBWORKS_CONTENT=" + quote(TW_PLAY_CONTENT) + " " + prefix + " " +
+                             quote(TW_THUMBWORKS) + " " + args);
 }
 
 constexpr int kNoWindow = 3;
