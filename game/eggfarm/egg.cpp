@@ -72,4 +72,10 @@ void Egg::checkContent(std::vector<std::string>& problems) const {
   if (!meshRenderer) problems.push_back("Egg has no meshRenderer");
 }
 
+void showEggSlot(GameObject* slot, int level) {
+  if (!slot) return;
+  if (Egg* egg = slot->getComponent<Egg>()) egg->level = level;
+  slot->setActive(true);
+}
+
 }  // namespace tw

@@ -62,4 +62,8 @@ class Egg : public Component {
   bool takenByBox_ = false;
 };
 
+// Shows a box's or shelf's egg slot as an egg of `level`. The level is set first: a slot takes
+// its colour when it is shown.
+void showEggSlot(GameObject* slot, int level);
+
 }  // namespace tw

@@ -38,11 +38,7 @@ void EggBox::storeCount() { world().prefs().setInt(dataKey + kCountSuffix, count
 
 void EggBox::AddToLast(int eggLevel) {
   if (count >= maxCapacity) return;
-  if (GameObject* s = slot(count)) {
-    // The level first: a slot takes its colour when it is shown.
-    if (Egg* egg = s->getComponent<Egg>()) egg->level = eggLevel;
-    s->setActive(true);
-  }
+  showEggSlot(slot(count), eggLevel);
   ++count;
   storeCount();
 }

@@ -40,11 +40,7 @@ void ShelfBox::showAmount() {
 
 void ShelfBox::AddToLast(int eggLevel) {
   if (count >= maxCapacity) return;
-  if (GameObject* s = slot(count)) {
-    // The level first: a slot takes its colour when it is shown.
-    if (Egg* egg = s->getComponent<Egg>()) egg->level = eggLevel;
-    s->setActive(true);
-  }
+  showEggSlot(slot(count), eggLevel);
   ++count;
   storeCount();
   showAmount();
