@@ -3,11 +3,12 @@
 #include <cstdio>
 
 #include "app/game_setup.h"
+#include "game/registry/register_game.h"
 
 namespace tw {
 
 int runCheck(const std::vector<std::string>& files) {
-  registerAllComponents();
+  registerGameComponents();
   GameContent content = GameContent::find();
   std::vector<std::string> scenes = files.empty() ? content.buildList.scenes : files;
   int bad = 0;

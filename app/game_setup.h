@@ -1,5 +1,5 @@
-// What every way of running the game shares: the component classes, the content folder and
-// the scene list wired into a world.
+// What every way of running the game shares: the content folder and the scene list wired
+// into a world (the component classes are registered by game/registry).
 #pragma once
 
 #include <filesystem>
@@ -9,8 +9,6 @@
 namespace tw {
 
 class World;
-
-void registerAllComponents();
 
 struct GameContent {
   std::filesystem::path root;

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "app/game_setup.h"
+#include "game/registry/register_game.h"
 #include "engine/audio/audio_service.h"
 #include "engine/audio_openal/audio_output.h"
 #include "engine/platform/clock.h"
@@ -47,7 +48,7 @@ int runPlay(const PlayOptions& options) {
     std::fprintf(stderr, "error: --after must be zero or more seconds\n");
     return 2;
   }
-  registerAllComponents();
+  registerGameComponents();
   try {
     GameContent content = GameContent::find();
     int buildIndex = -1;

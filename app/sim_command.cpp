@@ -9,6 +9,7 @@
 #include "app/autopilot_runs.h"
 #include "app/autopilot_session.h"
 #include "app/game_setup.h"
+#include "game/registry/register_game.h"
 #include "app/script_runner.h"
 #include "engine/platform/log.h"
 #include "engine/scene/field_watch.h"
@@ -53,7 +54,7 @@ bool applyPrefsFile(const std::string& file, PrefStore& store, std::string& erro
 
 int runSim(const SimOptions& options) {
   const auto wallStart = std::chrono::steady_clock::now();
-  registerAllComponents();
+  registerGameComponents();
 
   std::vector<FieldWatch> watches;
   for (const auto& spec : options.watch) {

@@ -11,23 +11,16 @@
 #include <vector>
 
 #include "engine/anim/controller_library.h"
-#include "engine/anim/register_anim.h"
 #include "engine/audio/audio_service.h"
-#include "engine/audio/register_audio.h"
 #include "engine/control/character_mover.h"
-#include "engine/input/register_input.h"
 #include "engine/nav/nav.h"
 #include "engine/physics/collider.h"
-#include "engine/physics/register_physics.h"
 #include "engine/platform/clock.h"
 #include "engine/scene/scene_loader.h"
 #include "engine/store/pref_store.h"
-#include "engine/ui/register_ui.h"
-#include "engine/visual/register_visual.h"
 #include "engine/world/world.h"
-#include "game/eggfarm/register_eggfarm.h"
+#include "game/registry/register_game.h"
 #include "game/shell/object_lock.h"
-#include "game/shell/register_shell.h"
 
 namespace tw::level_test {
 
@@ -36,18 +29,7 @@ inline constexpr double kStartUtc = 1767225600;  // 2026-01-01, as the headless 
 
 inline std::filesystem::path contentRoot() { return std::filesystem::path(TW_SOURCE_DIR) / "content"; }
 
-inline void registerEverything() {
-  registerPhysicsComponents();
-  registerNavComponents();
-  registerAnimComponents();
-  registerInputComponents();
-  registerControlComponents();
-  registerUiComponents();
-  registerVisualComponents();
-  registerAudioComponents();
-  registerShellComponents();
-  registerEggfarmComponents();
-}
+inline void registerEverything() { registerGameComponents(); }
 
 class EggFarmWorld : public ::testing::Test {
  protected:
