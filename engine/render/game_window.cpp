@@ -89,7 +89,10 @@ struct GameWindow::Impl {
   ~Impl() {
     for (auto& [id, pad] : pads) SDL_GameControllerClose(pad);
     if (context) SDL_GL_MakeCurrent(window, context);
-    if (imguiGl) ImGui_ImplOpenGL3_Shutdown();
+    if (imguiGl) {
+      hud.releaseGl();
+      ImGui_ImplOpenGL3_Shutdown();
+    }
     if (imguiSdl) ImGui_ImplSDL2_Shutdown();
     if (imguiStarted) ImGui::DestroyContext();
     // The renderer's GL objects must go while their context is still current.
@@ -107,7 +110,16 @@ struct GameWindow::Impl {
         device.setVibrator(std::make_unique<RecordingVibrator>());
       return;
     }
-    const SDL_JoystickID id = pads.begin()->first;
+    // The pad plugged in first (instance ids only grow) among those with a motor: a pad without
+    // one would make the game believe there is nothing to vibrate while another pad could. With
+    // none that rumbles, the first pad stands in and answers that it has no motor.
+    SDL_JoystickID id = pads.begin()->first;
+    for (const auto& [padId, pad] : pads) {
+      if (SDL_GameControllerHasRumble(pad)) {
+        id = padId;
+        break;
+      }
+    }
     auto* current = dynamic_cast<SdlVibrator*>(device.vibrator());
     if (!current || current->pad() != id) device.setVibrator(std::make_unique<SdlVibrator>(id));
   }
@@ -147,7 +159,9 @@ std::unique_ptr<GameWindow> GameWindow::open(const WindowSettings& settings, std
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+  // Nothing draws with a stencil; without one the depth clear is a plain fill, not a masked
+  // rewrite of every pixel that keeps the stencil bits.
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
   impl->window =
       SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings.width,
                        settings.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
@@ -193,6 +207,7 @@ std::unique_ptr<GameWindow> GameWindow::open(const WindowSettings& settings, std
     error = "cannot start the overlay's drawing (Dear ImGui's SDL/OpenGL back ends)";
     return nullptr;
   }
+  impl->hud.initGl();
 
   const auto labelFont = findFontFile(settings.contentRoot, FontWeight::Bold);
   std::string sceneProblem;
@@ -280,7 +295,10 @@ bool GameWindow::runFrame(World& world) {
         break;
       case SDL_CONTROLLERDEVICEADDED:
         if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) {
-          m.pads[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))] = pad;
+          // Opening an open pad again hands out the same pad with one more reference; keeping
+          // only one would leave the pad open for good once it is pulled out.
+          const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+          if (!m.pads.try_emplace(id, pad).second) SDL_GameControllerClose(pad);
           m.installVibrator(world);
         }
         break;

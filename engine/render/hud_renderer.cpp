@@ -13,8 +13,10 @@
 #include "engine/device/simulated_ad_service.h"
 #include "engine/input/virtual_joystick.h"
 #include "engine/render/ad_video_layout.h"
+#include "engine/render/button_tint.h"
 #include "engine/render/desktop_input.h"
 #include "engine/render/font_files.h"
+#include "engine/render/internal/gl.h"
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_input_field.h"
@@ -98,10 +100,21 @@ void drawText(ImDrawList* dl, ImFont* font, float size, const ScreenRect& rect, 
   }
 }
 
+// Flat fills read only the atlas's white texel, so big ones are drawn with a nearest-texel
+// sampler: the same colour for a quarter of the texture reads, which is much of what a software
+// rasterizer spends on a screen-wide dimming. One window (so one sampler) per process.
+GLuint gFlatSampler = 0;
+constexpr float kFlatFillArea = 40000;  // px²; smaller fills are not worth the extra draw calls
+
+void bindFlatSampler(const ImDrawList*, const ImDrawCmd*) { glBindSampler(0, gFlatSampler); }
+
 void fillRect(ImDrawList* dl, const ScreenRect& r, Color c, float rounding) {
   if (r.size.x <= 0 || r.size.y <= 0 || c.a <= 0) return;
+  const bool big = gFlatSampler != 0 && r.size.x * r.size.y >= kFlatFillArea;
+  if (big) dl->AddCallback(bindFlatSampler, nullptr);
   dl->AddRectFilled(vec(r.min), vec(r.max()), color32(c),
                     std::min(rounding, 0.5f * std::min(r.size.x, r.size.y)));
+  if (big) dl->AddCallback(ImDrawCallback_ResetRenderState, nullptr);
 }
 
 ImFont* loadFont(FontWeight weight, float size, const std::filesystem::path& contentRoot) {
@@ -128,6 +141,20 @@ void HudRenderer::loadFonts(const std::filesystem::path& contentRoot, std::strin
         "overlay uses the built-in font";
   }
   ImGui::GetIO().FontDefault = regular_;
+}
+
+void HudRenderer::initGl() {
+  if (gFlatSampler) return;
+  glGenSamplers(1, &gFlatSampler);
+  glSamplerParameteri(gFlatSampler, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glSamplerParameteri(gFlatSampler, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glSamplerParameteri(gFlatSampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glSamplerParameteri(gFlatSampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+void HudRenderer::releaseGl() {
+  if (gFlatSampler) glDeleteSamplers(1, &gFlatSampler);
+  gFlatSampler = 0;
 }
 
 void HudRenderer::build(World& world, DesktopInput& input, glm::vec2 screen) {
@@ -169,13 +196,23 @@ void HudRenderer::drawElements(World& world, DesktopInput& input, glm::vec2 scre
         fillRect(dl, {rect.min + glm::vec2(0, 4 * s), rect.size}, {0.78f, 0.52f, 0.08f, 1}, rounding);
         fillRect(dl, rect, {1.0f, 0.78f, 0.2f, 1}, rounding);
       }
-      const bool over = rect.contains(input.pointerPosition());
-      if (!button->canPress()) {
-        fillRect(dl, rect, {0.45f, 0.45f, 0.45f, 0.55f}, rounding);
-      } else if (input.heldButton() == button && over) {
-        fillRect(dl, rect, {0, 0, 0, 0.18f}, rounding);
-      } else if (over) {
-        fillRect(dl, rect, {1, 1, 1, 0.12f}, rounding);
+      ButtonState state;
+      state.seen = !image || image->color.a > 0;
+      state.canPress = button->canPress();
+      state.held = input.heldButton() == button;
+      state.pointerOver = rect.contains(input.pointerPosition());
+      switch (buttonTint(state)) {
+        case ButtonTint::Disabled:
+          fillRect(dl, rect, {0.45f, 0.45f, 0.45f, 0.55f}, rounding);
+          break;
+        case ButtonTint::Pressed:
+          fillRect(dl, rect, {0, 0, 0, 0.18f}, rounding);
+          break;
+        case ButtonTint::Hovered:
+          fillRect(dl, rect, {1, 1, 1, 0.12f}, rounding);
+          break;
+        case ButtonTint::None:
+          break;
       }
     }
     if (const UiInputField* field = object->getComponent<UiInputField>(); field && field->enabled())

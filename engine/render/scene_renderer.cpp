@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <glm/gtc/matrix_inverse.hpp>
 
+#include "engine/render/draw_order.h"
 #include "engine/render/internal/scene_shaders.h"
 #include "engine/render/mesh_data.h"
 
@@ -61,7 +62,7 @@ bool SceneRenderer::init(const std::string& fontFile, std::string& error) {
     const char* fragment;
     const char* name;
   };
-  const Build builds[] = {{lit_, shaders::kMeshVertex, shaders::kLitFragment, "Standard"},
+  const Build builds[] = {{lit_, shaders::kLitVertex, shaders::kLitFragment, "Standard"},
                           {ring_, shaders::kMeshVertex, shaders::kRingFragment, "Ring"},
                           {water_, shaders::kMeshVertex, shaders::kWaterFragment, "Water"},
                           {shadow_, shaders::kQuadVertex, shaders::kShadowFragment, "shadow"},
@@ -135,11 +136,18 @@ void SceneRenderer::draw(const DrawList& list, int width, int height) {
   bool first = true;
   for (const ViewSetup& view : list.views) {
     if (first) {
+      // Clearing a screen costs a software rasterizer a pass over every pixel: when the ground
+      // fills the view anyway, only the depth is cleared. The stencil goes with the depth (when
+      // the screen has one at all), so the two clear as one word instead of the depth bits being
+      // masked out of every pixel.
+      const bool covered = std::any_of(list.items.begin(), list.items.end(),
+                                       [&](const DrawItem& item) { return coversView(item, view); });
       glClearColor(view.clearColor.r, view.clearColor.g, view.clearColor.b, 1.0f);
-      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      glClearStencil(0);
+      glClear((covered ? 0 : GL_COLOR_BUFFER_BIT) | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
       first = false;
     } else {
-      glClear(GL_DEPTH_BUFFER_BIT);
+      glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     }
     drawView(list, view);
   }
@@ -165,9 +173,14 @@ void SceneRenderer::drawItem(const DrawItem& item, const ViewSetup& view, double
   switch (item.shader) {
     case ShaderKind::Standard:
       program->set("uColor", rgba(item.color));
+      program->set("uAlpha", item.color.a);
       program->set("uEmission", rgb(item.emission));
       program->set("uToSun", kToSun);
       program->set("uEye", view.eye);
+      program->set("uViewForward", view.forward);
+      // Planes are drawn from both sides, and see-through meshes show their far faces through
+      // the near ones: those faces are lit as the side the eye is on.
+      program->set("uTwoSided", item.mesh == MeshShape::Plane || item.transparent ? 1 : 0);
       program->set("uFogColor", glm::vec3(rgb(view.clearColor)));
       break;
     case ShaderKind::Ring:
@@ -209,15 +222,14 @@ void SceneRenderer::drawView(const DrawList& list, const ViewSetup& view) {
   glCullFace(GL_BACK);
   glFrontFace(GL_CW);
   transparent_.clear();
-  for (const DrawItem& item : list.items) {
-    if (item.transparent) {
-      transparent_.push_back(&item);
-      continue;
-    }
+  opaque_.clear();
+  for (const DrawItem& item : list.items) (item.transparent ? transparent_ : opaque_).push_back(&item);
+  orderOpaque(opaque_, view.eye);
+  for (const DrawItem* item : opaque_) {
     // A plane is seen from both sides (a floor from below, a sign from behind).
-    if (item.mesh == MeshShape::Plane) glDisable(GL_CULL_FACE);
-    drawItem(item, view, list.time);
-    if (item.mesh == MeshShape::Plane) glEnable(GL_CULL_FACE);
+    if (item->mesh == MeshShape::Plane) glDisable(GL_CULL_FACE);
+    drawItem(*item, view, list.time);
+    if (item->mesh == MeshShape::Plane) glEnable(GL_CULL_FACE);
   }
 
   glEnable(GL_BLEND);
@@ -232,11 +244,7 @@ void SceneRenderer::drawView(const DrawList& list, const ViewSetup& view) {
   glDisable(GL_POLYGON_OFFSET_FILL);
 
   // Farthest first, so nearer see-through surfaces blend over the ones behind them.
-  std::sort(transparent_.begin(), transparent_.end(), [&](const DrawItem* a, const DrawItem* b) {
-    const glm::vec3 ca = 0.5f * (a->boundsMin + a->boundsMax);
-    const glm::vec3 cb = 0.5f * (b->boundsMin + b->boundsMax);
-    return glm::dot(ca - view.eye, ca - view.eye) > glm::dot(cb - view.eye, cb - view.eye);
-  });
+  orderTransparent(transparent_, view.eye);
   for (const DrawItem* item : transparent_) {
     // Rings and water lie on top of the ground they share a height with.
     const bool flat = item->shader != ShaderKind::Standard;

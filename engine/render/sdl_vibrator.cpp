@@ -5,17 +5,21 @@
 
 namespace tw {
 
+Uint32 SdlVibrator::rumbleLength(int milliseconds) {
+  return static_cast<Uint32>(std::clamp(milliseconds, 0, kMaxMilliseconds));
+}
+
 bool SdlVibrator::hasVibrator() const {
   SDL_GameController* controller = SDL_GameControllerFromInstanceID(pad_);
   return controller && SDL_GameControllerHasRumble(controller);
 }
 
 void SdlVibrator::vibrate(int milliseconds) {
-  if (milliseconds <= 0) return;
+  const Uint32 length = rumbleLength(milliseconds);
+  if (length == 0) return;
   SDL_GameController* controller = SDL_GameControllerFromInstanceID(pad_);
   if (!controller) return;
-  const auto ms = static_cast<Uint32>(std::min(milliseconds, 5000));
-  SDL_GameControllerRumble(controller, 0xC000, 0xC000, ms);
+  SDL_GameControllerRumble(controller, 0xC000, 0xC000, length);
 }
 
 }  // namespace tw

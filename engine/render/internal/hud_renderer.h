@@ -23,6 +23,9 @@ class HudRenderer {
   // Adds the HUD fonts to ImGui's atlas (before the backend builds its texture). Without the
   // TrueType files ImGui's built-in font stands in and `warning` says so.
   void loadFonts(const std::filesystem::path& contentRoot, std::string& warning);
+  // The GL objects of its own, made and freed while the window's context is current.
+  void initGl();
+  void releaseGl();
   void build(World& world, DesktopInput& input, glm::vec2 screenSize);
 
  private:

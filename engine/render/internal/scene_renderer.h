@@ -54,6 +54,7 @@ class SceneRenderer {
   std::vector<QuadVertex> quads_;
   glm::mat4 currentViewProjection_{1.0f};  // of the view being drawn, for the quad programs
   std::vector<GlyphQuad> glyphs_;
+  std::vector<const DrawItem*> opaque_;
   std::vector<const DrawItem*> transparent_;
   LabelFont font_;
 };

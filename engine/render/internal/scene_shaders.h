@@ -23,27 +23,47 @@ void main() {
 )";
 
 // A sunny day: a warm sun from behind the viewer's left shoulder, a sky and ground ambient, and
-// a little haze far away.
-inline constexpr const char* kLitFragment = R"(#version 330 core
-in vec3 vWorld;
-in vec3 vNormal;
-in vec3 vLocal;
+// a little haze far away. Lit per vertex: the primitives are faceted or smooth low-poly shapes
+// whose faces light evenly, and a software rasterizer spends most of a frame on the pixels, so
+// each pixel only blends the haze in. The haze follows the depth along the view, which the
+// interpolation keeps exact across the large ground faces.
+inline constexpr const char* kLitVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+uniform mat4 uModel;
+uniform mat4 uViewProjection;
+uniform mat3 uNormalMatrix;
 uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform vec3 uToSun;
 uniform vec3 uEye;
-uniform vec3 uFogColor;
-out vec4 fragColor;
+uniform vec3 uViewForward;
+uniform int uTwoSided;
+out vec3 vColor;
+out float vDepth;
 void main() {
-  vec3 n = normalize(vNormal);
-  if (!gl_FrontFacing) n = -n;
+  vec4 world = uModel * vec4(aPosition, 1.0);
+  vec3 n = normalize(uNormalMatrix * aNormal);
+  // A flat surface seen from behind is lit as its other side; all of its corners agree on
+  // which side the eye is on.
+  if (uTwoSided == 1 && dot(n, uEye - world.xyz) < 0.0) n = -n;
   float sun = max(dot(n, uToSun), 0.0);
   vec3 ambient = mix(vec3(0.34, 0.33, 0.30), vec3(0.52, 0.56, 0.62), n.y * 0.5 + 0.5);
   vec3 light = ambient + vec3(0.62, 0.58, 0.50) * sun;
-  vec3 color = uColor.rgb * light + uEmission;
-  float distance = length(vWorld - uEye);
-  color = mix(color, uFogColor, smoothstep(45.0, 140.0, distance) * 0.6);
-  fragColor = vec4(color, uColor.a);
+  vColor = uColor.rgb * light + uEmission;
+  vDepth = dot(world.xyz - uEye, uViewForward);
+  gl_Position = uViewProjection * world;
+}
+)";
+
+inline constexpr const char* kLitFragment = R"(#version 330 core
+in vec3 vColor;
+in float vDepth;
+uniform float uAlpha;
+uniform vec3 uFogColor;
+out vec4 fragColor;
+void main() {
+  fragColor = vec4(mix(vColor, uFogColor, smoothstep(45.0, 140.0, vDepth) * 0.6), uAlpha);
 }
 )";
 

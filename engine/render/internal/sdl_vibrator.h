@@ -11,7 +11,15 @@ namespace tw {
 
 class SdlVibrator final : public Vibrator {
  public:
+  // SDL stops the rumble by itself after the length it is given; a runaway length must not leave
+  // the pad shaking for a minute.
+  static constexpr int kMaxMilliseconds = 5000;
+
   explicit SdlVibrator(SDL_JoystickID pad) : pad_(pad) {}
+
+  // How long the pad rumbles for a vibration of `milliseconds`: 0 (no rumble at all: SDL would
+  // take 0 as "until told to stop") for 0 or less, at most kMaxMilliseconds.
+  static Uint32 rumbleLength(int milliseconds);
 
   SDL_JoystickID pad() const { return pad_; }
   bool hasVibrator() const override;

@@ -13,6 +13,7 @@
 #include "engine/ui/ui_service.h"
 #include "png_image.h"
 #include "test_scenes.h"
+#include "test_window.h"
 #include "video_viewer.h"
 
 namespace tw {
@@ -20,33 +21,11 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60;
 
-// Opens a window with the video driver this test program is for (TW_TEST_VIDEO_DRIVER, "x11"
-// under xvfb-run or "offscreen"), falling back to the other one; null with both reasons when
-// neither works.
-std::unique_ptr<GameWindow> openTestWindow(std::string& why) {
-  WindowSettings settings;
-  settings.pace = false;
-  settings.vsync = false;
-  const std::string driver = TW_TEST_VIDEO_DRIVER;
-  const std::string other = driver == "offscreen" ? "x11" : "offscreen";
-  std::string error;
-  ::setenv("SDL_VIDEODRIVER", driver.c_str(), 1);
-  if (auto window = GameWindow::open(settings, error)) return window;
-  why = driver + ": " + error;
-  ::setenv("SDL_VIDEODRIVER", other.c_str(), 1);
-  if (auto window = GameWindow::open(settings, error)) {
-    std::fprintf(stderr, "note: %s; testing with %s instead\n", why.c_str(), other.c_str());
-    return window;
-  }
-  why += "; " + other + ": " + error;
-  return nullptr;
-}
-
 class Window : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string why;
-    window = openTestWindow(why);
+    window = testing::openTestWindow(why);
     if (!window) GTEST_SKIP() << "no window can be opened: " << why;
     window->setFixedFrameTime(kFrame);
     testing::buildYard(world, yard);

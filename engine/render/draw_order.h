@@ -1,0 +1,27 @@
+// The order the renderer draws a frame's meshes in.
+//
+// Opaque meshes go nearest first so that the depth test turns away the hidden pixels before they
+// are shaded, and floors (wide, flat meshes: the ground, an area's floor, a path) go last, the
+// highest first, since nearly everything else stands on them. See-through meshes go farthest
+// first so that the nearer ones blend over what is behind them. Depends on draw_list.h only.
+#pragma once
+
+#include <glm/glm.hpp>
+#include <vector>
+
+#include "engine/render/camera_math.h"
+#include "engine/render/draw_list.h"
+
+namespace tw {
+
+// A mesh at least 2 m across both ways whose height is under a quarter of its narrower side.
+bool isFloorLike(const DrawItem& item);
+
+// True when `item` is an opaque box or plane, turned about no axis, whose top face fills the whole
+// of `view`: every pixel then shows something drawn, and the screen needs no clearing to the sky.
+bool coversView(const DrawItem& item, const ViewSetup& view);
+
+void orderOpaque(std::vector<const DrawItem*>& items, glm::vec3 eye);
+void orderTransparent(std::vector<const DrawItem*>& items, glm::vec3 eye);
+
+}  // namespace tw

@@ -1,0 +1,115 @@
+// The order a frame's meshes are drawn in: what stands on the floors before the floors, the
+// nearest first, the highest floor first, and see-through meshes farthest first.
+#include "engine/render/draw_order.h"
+
+#include <gtest/gtest.h>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <string>
+
+namespace tw {
+namespace {
+
+struct Named {
+  std::string name;
+  DrawItem item;
+};
+
+DrawItem boxBetween(glm::vec3 min, glm::vec3 max) {
+  DrawItem item;
+  item.boundsMin = min;
+  item.boundsMax = max;
+  return item;
+}
+
+std::string orderOf(std::vector<Named>& scene, glm::vec3 eye, bool transparent) {
+  std::vector<const DrawItem*> items;
+  for (const Named& n : scene) items.push_back(&n.item);
+  if (transparent)
+    orderTransparent(items, eye);
+  else
+    orderOpaque(items, eye);
+  std::string out;
+  for (const DrawItem* item : items)
+    for (const Named& n : scene)
+      if (&n.item == item) out += (out.empty() ? "" : " ") + n.name;
+  return out;
+}
+
+TEST(FloorLike, isWideFlatMeshesOnly) {
+  struct Case {
+    const char* what;
+    glm::vec3 size;
+    bool floor;
+  };
+  const Case cases[] = {{"ground", {36, 0.1f, 28}, true},          {"path", {30, 0.02f, 2}, true},
+                        {"long wall", {0.1f, 1, 28}, false},       {"crate", {1, 1, 1}, false},
+                        {"small mat", {1.5f, 0.02f, 1.5f}, false}, {"thick slab", {3, 1, 3}, false}};
+  for (const Case& c : cases) EXPECT_EQ(isFloorLike(boxBetween(glm::vec3(0), c.size)), c.floor) << c.what;
+}
+
+TEST(DrawOrder, opaqueGoesNearestFirstAndFloorsLastHighestFirst) {
+  std::vector<Named> scene = {
+      {"ground", boxBetween({-18, -0.1f, -17}, {18, 0, 11})},
+      {"far-crate", boxBetween({0, 0, 20}, {1, 1, 21})},
+      {"area-floor", boxBetween({-14, 0, 2}, {-1, 0.04f, 7})},
+      {"near-crate", boxBetween({0, 0, 2}, {1, 1, 3})},
+      {"wall", boxBetween({-18, 0, -17}, {-17.9f, 1, 11})},
+  };
+  const glm::vec3 eye(0, 15, -10);
+  EXPECT_EQ(orderOf(scene, eye, false), "near-crate wall far-crate area-floor ground");
+}
+
+TEST(DrawOrder, seeThroughGoesFarthestFirstAndTiesKeepTheSceneOrder) {
+  std::vector<Named> scene = {
+      {"near", boxBetween({0, 0, 0}, {1, 0.02f, 1})},
+      {"tie-a", boxBetween({0, 0, 10}, {1, 0.02f, 11})},
+      {"far", boxBetween({0, 0, 30}, {1, 0.02f, 31})},
+      {"tie-b", boxBetween({0, 0, 10}, {1, 0.02f, 11})},
+  };
+  EXPECT_EQ(orderOf(scene, {0.5f, 5, -5}, true), "far tie-a tie-b near");
+}
+
+// The ground under a camera looking down at it: only an opaque, unturned face that reaches past
+// every corner of the view saves the clearing; anything less leaves sky to show.
+TEST(CoversView, onlyAnUnturnedOpaqueFaceUnderTheWholeViewCoversIt) {
+  const ViewSetup view = defaultViewSetup(16.0f / 9.0f);
+  auto ground = [](float halfSize) {
+    DrawItem item;
+    item.mesh = MeshShape::Box;
+    item.model =
+        glm::scale(glm::translate(glm::mat4(1.0f), {0, -0.05f, 0}), {2 * halfSize, 0.1f, 2 * halfSize});
+    item.boundsMin = {-halfSize, -0.1f, -halfSize};
+    item.boundsMax = {halfSize, 0, halfSize};
+    item.color = {0.4f, 0.7f, 0.3f, 1};
+    return item;
+  };
+  EXPECT_TRUE(coversView(ground(500), view));
+  EXPECT_FALSE(coversView(ground(2), view)) << "a small floor leaves sky around it";
+
+  DrawItem seeThrough = ground(500);
+  seeThrough.transparent = true;
+  EXPECT_FALSE(coversView(seeThrough, view));
+
+  DrawItem turned = ground(500);
+  turned.model = glm::rotate(turned.model, 0.3f, glm::vec3(0, 1, 0));
+  EXPECT_FALSE(coversView(turned, view)) << "its box of bounds is bigger than its face";
+
+  DrawItem sphere = ground(500);
+  sphere.mesh = MeshShape::Sphere;
+  EXPECT_FALSE(coversView(sphere, view));
+
+  DrawItem above = ground(500);
+  above.boundsMin.y = view.eye.y + 1;
+  above.boundsMax.y = view.eye.y + 2;
+  EXPECT_FALSE(coversView(above, view)) << "a ceiling over the eye is not the ground";
+
+  // Looking up at the horizon: the upper corners never come down onto the ground.
+  ViewSetup upward = view;
+  upward.view = glm::lookAtLH(glm::vec3(0, 2, 0), glm::vec3(0, 3, 10), glm::vec3(0, 1, 0));
+  upward.eye = {0, 2, 0};
+  EXPECT_FALSE(coversView(ground(500), upward));
+}
+
+}  // namespace
+}  // namespace tw
