@@ -1,4 +1,4 @@
-// One `sim --bot` run: the autopilot, its observer and the run's summary and report.
+// One `sim --bot` or `play --bot` run: the autopilot, its observer and the run's summary and report.
 #include "app/autopilot_session.h"
 
 #include <algorithm>
@@ -11,20 +11,35 @@
 namespace tw {
 
 std::unique_ptr<AutopilotSession> AutopilotSession::create(const SimOptions& options, std::string& error) {
-  const Persona* persona = findPersona(options.bot.persona);
-  if (!persona) {
-    error = "no persona \"" + options.bot.persona + "\"; personas: " + personaList();
-    return nullptr;
-  }
-  return std::unique_ptr<AutopilotSession>(new AutopilotSession(options, *persona));
+  Setup setup;
+  setup.level = options.level.empty() ? options.scene : options.level;
+  setup.persona = options.bot.persona;
+  setup.reportDir = options.bot.reportDir;
+  setup.seed = options.seed;
+  setup.fps = options.fps;
+  return create(setup, error);
 }
 
-AutopilotSession::AutopilotSession(const SimOptions& options, const Persona& persona)
-    : level_(options.level.empty() ? options.scene : options.level),
-      reportDir_(options.bot.reportDir),
-      seed_(options.seed),
-      fps_(options.fps),
-      pilot_(persona, options.seed) {}
+std::unique_ptr<AutopilotSession> AutopilotSession::create(const Setup& setup, std::string& error) {
+  const Persona* persona = findPersona(setup.persona);
+  if (!persona) {
+    error = "no persona \"" + setup.persona + "\"; personas: " + personaList();
+    return nullptr;
+  }
+  return std::unique_ptr<AutopilotSession>(new AutopilotSession(setup, *persona));
+}
+
+bool AutopilotSession::canPlay(World& world) {
+  const FarmView view = FarmView::find(world);
+  return view.player() && view.mover();
+}
+
+AutopilotSession::AutopilotSession(const Setup& setup, const Persona& persona)
+    : level_(setup.level),
+      reportDir_(setup.reportDir),
+      seed_(setup.seed),
+      fps_(setup.fps),
+      pilot_(persona, setup.seed) {}
 
 void AutopilotSession::beforeFrame(World&) {
   if (observing_) pilot_.beforeFrame(*view_, *hands_);

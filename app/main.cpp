@@ -5,6 +5,7 @@
 #include <CLI/CLI.hpp>
 
 #include "app/autopilot_options.h"
+#include "app/autopilot_persona.h"
 #include "app/check_command.h"
 #include "app/play_command.h"
 #include "app/sim_command.h"
@@ -30,7 +31,8 @@ int main(int argc, char** argv) {
   addAutopilotOptions(*simCommand, sim, seconds);
 
   std::vector<std::string> checkFiles;
-  CLI::App* checkCommand = app.add_subcommand("check", "check scenes (all shipped scenes when none is given)");
+  CLI::App* checkCommand =
+      app.add_subcommand("check", "check scenes (all shipped scenes when none is given)");
   checkCommand->add_option("files", checkFiles, "scene files");
 
   tw::PlayOptions play;
@@ -40,12 +42,25 @@ int main(int argc, char** argv) {
   auto* playScene = playCommand->add_option("--scene", play.scene, "scene file")->group("");
   playLevel->excludes(playScene);
   playCommand->add_option("--save", play.save, "save file (default: the user's data folder)");
-  auto* screenshot = playCommand->add_option("--screenshot", play.screenshot, "write a PNG of the game and quit");
+  auto* screenshot =
+      playCommand->add_option("--screenshot", play.screenshot, "write a PNG of the game and quit");
   auto* after = playCommand->add_option("--after", play.after, "seconds of play before the screenshot");
   screenshot->needs(after);
   after->needs(screenshot);
   playCommand->add_flag("--low-power", play.lowPower, "30 frames a second instead of 60");
-  playCommand->add_flag("--frame-stats", play.frameStats, "print frame times as JSON at the end")->group("");
+  playCommand->add_flag("--frame-stats", play.frameStats, "print frame times as JSON at the end");
+  playCommand
+      ->add_option_function<double>(
+          "--seconds", [&play](double s) { play.seconds = s; }, "close after this many seconds of play")
+      ->excludes(screenshot);
+  playCommand->add_option_function<std::uint64_t>(
+      "--seed", [&play](std::uint64_t s) { play.seed = s; }, "random seed of the world and the autopilot");
+  // --- the autopilot in the window (docs/autopilot.md) ---
+  playCommand->add_flag("--bot", play.bot,
+                        "the autopilot plays, into a temporary save unless --save is given");
+  playCommand->add_option("--persona", play.persona, "autopilot persona: " + tw::personaList());
+  playCommand->add_option("--report", play.reportDir,
+                          "folder for the autopilot's timeline, charts and summary");
 
   CLI11_PARSE(app, argc, argv);
 

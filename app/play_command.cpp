@@ -1,22 +1,33 @@
 // The desktop game: the world set up as for headless runs, but with the real clock, the player's
-// save file, sound and a window that runs it until the player closes it (or a screenshot is taken).
+// save file, sound and a window that runs it until the player closes it (or a screenshot is
+// taken, or --seconds are up). With --bot the autopilot plays through the same inputs as in
+// `sim --bot`, into a temporary save unless --save names one: a bot never spends a player's cash.
 #include "app/play_command.h"
+
+#include <stdlib.h>
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
+#include <system_error>
 
+#include "app/autopilot_persona.h"
+#include "app/autopilot_session.h"
 #include "app/game_setup.h"
-#include "game/registry/register_game.h"
 #include "engine/audio/audio_service.h"
 #include "engine/audio_openal/audio_output.h"
+#include "engine/input/virtual_joystick.h"
 #include "engine/platform/clock.h"
 #include "engine/reflect/type_info.h"
 #include "engine/render/game_window.h"
 #include "engine/store/pref_store.h"
 #include "engine/visual/material_library.h"
 #include "engine/world/world.h"
+#include "game/eggfarm/egg_player_controller.h"
+#include "game/registry/register_game.h"
 
 namespace tw {
 
@@ -28,7 +39,108 @@ std::string defaultPlayLevel(const std::vector<std::pair<std::string, int>>& lev
 
 namespace {
 
-void printFrameStats(const GameWindow& window) {
+// A start-up scene hands over to the game's scene in its first frame; a few frames are plenty
+// to see whether the farm's player turns up.
+constexpr int kProbeFrames = 5;
+
+// Whether the autopilot finds a farm to play once the scene has started. Loaded in a world of
+// its own with a store in memory, before any window or save is opened, so that a level it
+// cannot play is refused like any other bad argument.
+bool autopilotCanPlay(const GameContent& content, int buildIndex, const std::string& scene) {
+  std::unique_ptr<PrefStore> store = PrefStore::openInMemory();
+  SystemUtcClock clock;
+  World world;
+  world.setPrefs(store.get());
+  world.setClock(&clock);
+  content.connect(world);
+  if (buildIndex >= 0)
+    world.loadSceneNow(buildIndex);
+  else
+    content.loader.load(world, scene);
+  for (int frame = 0; frame < kProbeFrames; ++frame) {
+    world.step(1.0 / 60);
+    if (AutopilotSession::canPlay(world)) return true;
+  }
+  return false;
+}
+
+// The bot's save when --save names none: a folder of its own under the temp directory, removed
+// with everything the store kept beside the file (its journal) when the run ends.
+class ScratchSave {
+ public:
+  ScratchSave() = default;
+  ScratchSave(const ScratchSave&) = delete;
+  ScratchSave& operator=(const ScratchSave&) = delete;
+  ~ScratchSave() {
+    if (dir_.empty()) return;
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+  // False when no folder could be made.
+  bool make() {
+    std::error_code ec;
+    std::string pattern = (std::filesystem::temp_directory_path(ec) / "thumbworks-bot-XXXXXX").string();
+    if (ec || !::mkdtemp(pattern.data())) return false;
+    dir_ = pattern;
+    return true;
+  }
+  std::filesystem::path file() const { return dir_ / "save.db"; }
+
+ private:
+  std::filesystem::path dir_;
+};
+
+// The window sets the stick from the player's keys and pad at the start of every frame, which
+// would undo the autopilot's hold on it; so what the autopilot holds reaches the window as the
+// pad's stick. A player's keys or drag still win over it, as they win over a pad.
+class BotStick {
+ public:
+  void beforeFrame(World& world, DesktopInput& input, AutopilotSession& bot) {
+    VirtualJoystick* stick = steered(world);
+    // Cleared first so that what is held afterwards is the autopilot's alone; the window sets
+    // the stick again before the world reads it.
+    if (stick) stick->setDirection(glm::vec2(0.0f));
+    bot.beforeFrame(world);
+    if (!stick || stick->isPressed()) return;
+    const glm::vec2 held = stick->direction();
+    if (held != glm::vec2(0.0f)) {
+      input.gamepadStick({held.x, -held.y});  // a pad's y points down
+      holding_ = true;
+    } else if (holding_) {
+      input.gamepadStick(glm::vec2(0.0f));
+      holding_ = false;
+    }
+  }
+
+ private:
+  // The stick the window steers: the first enabled one.
+  static VirtualJoystick* steered(World& world) {
+    for (VirtualJoystick* stick : world.findObjectsOfType<VirtualJoystick>())
+      if (stick->enabled()) return stick;
+    return nullptr;
+  }
+
+  bool holding_ = false;
+};
+
+// How far the player's character went over the ground, summed frame by frame.
+class Trail {
+ public:
+  void afterFrame() {
+    const EggPlayerController* player = EggPlayerController::instance;
+    if (!player) return;
+    const glm::vec3 at = player->gameObject().position();
+    if (last_) meters_ += glm::length(glm::vec2(at.x - last_->x, at.z - last_->z));
+    last_ = at;
+  }
+  double meters() const { return meters_; }
+
+ private:
+  std::optional<glm::vec3> last_;
+  double meters_ = 0;
+};
+
+Json frameStatsJson(const GameWindow& window) {
   const FrameStats& stats = window.stats();
   Json out;
   out["frames"] = stats.count();
@@ -38,23 +150,36 @@ void printFrameStats(const GameWindow& window) {
   out["windowSize"] = {window.windowSize().x, window.windowSize().y};
   out["videoDriver"] = window.videoDriver();
   out["renderer"] = window.glRenderer();
-  std::cout << out.dump(2) << std::endl;
+  return out;
+}
+
+// The combinations refused before anything starts; empty when the options fit together.
+std::string optionsProblem(const PlayOptions& options) {
+  if (!options.screenshot.empty() && !(std::isfinite(options.after) && options.after >= 0))
+    return "--after must be zero or more seconds";
+  if (options.seconds && !(std::isfinite(*options.seconds) && *options.seconds >= 0))
+    return "--seconds must be zero or more";
+  if (!options.bot && (!options.reportDir.empty() || options.persona != AutopilotOptions::kDefaultPersona))
+    return "--persona and --report go with --bot";
+  if (options.bot && !findPersona(options.persona))
+    return "no persona \"" + options.persona + "\"; personas: " + personaList();
+  return "";
 }
 
 }  // namespace
 
 int runPlay(const PlayOptions& options) {
-  if (!options.screenshot.empty() && !(std::isfinite(options.after) && options.after >= 0)) {
-    std::fprintf(stderr, "error: --after must be zero or more seconds\n");
+  if (const std::string problem = optionsProblem(options); !problem.empty()) {
+    std::fprintf(stderr, "error: %s\n", problem.c_str());
     return 2;
   }
   registerGameComponents();
   try {
     GameContent content = GameContent::find();
     int buildIndex = -1;
+    std::string level;
     if (options.scene.empty()) {
-      const std::string level =
-          options.level.empty() ? defaultPlayLevel(content.buildList.levels) : options.level;
+      level = options.level.empty() ? defaultPlayLevel(content.buildList.levels) : options.level;
       buildIndex = content.buildList.levelIndex(level);
       if (buildIndex < 0) {
         std::string known;
@@ -63,6 +188,12 @@ int runPlay(const PlayOptions& options) {
         std::fprintf(stderr, "error: no level \"%s\"; levels: %s\n", level.c_str(), known.c_str());
         return 2;
       }
+    }
+    const std::string levelName = options.scene.empty() ? level : options.scene;
+    if (options.bot && !autopilotCanPlay(content, buildIndex, options.scene)) {
+      std::fprintf(stderr, "error: --bot plays the egg farm; \"%s\" has no egg-farm player for it to steer\n",
+                   levelName.c_str());
+      return 2;
     }
 
     WindowSettings settings;
@@ -78,13 +209,38 @@ int runPlay(const PlayOptions& options) {
       return 3;
     }
 
-    const std::filesystem::path savePath =
-        options.save.empty() ? PrefStore::defaultPath() : std::filesystem::path(options.save);
+    std::unique_ptr<AutopilotSession> bot;
+    if (options.bot) {
+      AutopilotSession::Setup setup;
+      setup.level = levelName;
+      setup.persona = options.persona;
+      setup.reportDir = options.reportDir;
+      setup.seed = options.seed.value_or(setup.seed);
+      setup.fps = window->framesPerSecond();
+      bot = AutopilotSession::create(setup, error);
+      if (!bot) {
+        std::fprintf(stderr, "error: %s\n", error.c_str());
+        return 2;
+      }
+    }
+
+    // Declared before the store, so that the store is closed before its folder goes.
+    ScratchSave scratch;
+    std::filesystem::path savePath = options.save;
+    if (savePath.empty() && bot) {
+      if (!scratch.make()) {
+        std::fprintf(stderr, "play: cannot make a temporary save for the autopilot\n");
+        return 1;
+      }
+      savePath = scratch.file();
+    }
+    if (savePath.empty()) savePath = PrefStore::defaultPath();
     std::unique_ptr<PrefStore> store = PrefStore::open(savePath);
     SystemUtcClock clock;
     World world;
     world.setPrefs(store.get());
     world.setClock(&clock);
+    if (options.seed) world.random().seed(*options.seed);
     content.connect(world);
     world.ensureService<AudioService>().setBackend(openAudioOutput());
     world.ensureService<MaterialLibrary>().loadFromContent(content.root);
@@ -95,15 +251,36 @@ int runPlay(const PlayOptions& options) {
 
     const bool screenshot = !options.screenshot.empty();
     bool capturing = false;
-    while (window->runFrame(world)) {
+    BotStick botStick;
+    Trail trail;
+    for (;;) {
+      // While the player has paused the game the autopilot waits too.
+      if (bot && !window->input().pause().paused()) botStick.beforeFrame(world, window->input(), *bot);
+      if (!window->runFrame(world)) break;
+      const double now = world.time().unscaledTime;
+      if (bot) {
+        bot->afterFrame(world, now);
+        trail.afterFrame();
+      }
       if (capturing) break;
-      if (screenshot && world.time().unscaledTime >= options.after) {
+      if (screenshot && now >= options.after) {
         // Written at the end of the next frame, from the picture that frame draws.
         window->captureNextFrame(options.screenshot);
         capturing = true;
       }
+      if (options.seconds && now >= *options.seconds) break;
     }
-    if (options.frameStats) printFrameStats(*window);
+
+    Json stats = frameStatsJson(*window);
+    if (bot) {
+      Json& summary = stats["bot"];
+      if (!bot->finish(world, world.time().unscaledTime, summary, error)) {
+        std::fprintf(stderr, "error: --report %s\n", error.c_str());
+        return 1;
+      }
+      summary["walkedMeters"] = trail.meters();
+    }
+    if (options.frameStats) std::cout << stats.dump(2) << std::endl;
     if (screenshot) {
       if (!window->lastCaptureWritten()) {
         std::fprintf(stderr, "play: the window was closed before the screenshot\n");
