@@ -21,6 +21,26 @@ bool isFloorLike(const DrawItem& item) {
   return narrower >= 2.0f && size.y < 0.25f * narrower;
 }
 
+bool mayShow(const DrawItem& item, const glm::mat4& viewProjection) {
+  glm::vec4 corners[8];
+  for (int i = 0; i < 8; ++i) {
+    const glm::vec3 p((i & 1) ? item.boundsMax.x : item.boundsMin.x,
+                      (i & 2) ? item.boundsMax.y : item.boundsMin.y,
+                      (i & 4) ? item.boundsMax.z : item.boundsMin.z);
+    corners[i] = viewProjection * glm::vec4(p, 1);
+  }
+  // Clip space: inside is -w <= x, y, z <= w. All corners beyond one plane hide the box.
+  for (int axis = 0; axis < 3; ++axis) {
+    bool allBelow = true, allAbove = true;
+    for (const glm::vec4& c : corners) {
+      if (c[axis] >= -c.w) allBelow = false;
+      if (c[axis] <= c.w) allAbove = false;
+    }
+    if (allBelow || allAbove) return false;
+  }
+  return true;
+}
+
 bool coversView(const DrawItem& item, const ViewSetup& view) {
   if (item.transparent || item.shader != ShaderKind::Standard) return false;
   if (item.mesh != MeshShape::Box && item.mesh != MeshShape::Plane) return false;

@@ -17,6 +17,11 @@ namespace tw {
 // A mesh at least 2 m across both ways whose height is under a quarter of its narrower side.
 bool isFloorLike(const DrawItem& item);
 
+// False when the item's box of bounds lies wholly outside one side of the view's frustum (it
+// cannot show); true when it may show. Culling such items spares the vertex work and the
+// binning, which the drawing thread does alone before the rasterizer's threads start.
+bool mayShow(const DrawItem& item, const glm::mat4& viewProjection);
+
 // True when `item` is an opaque box or plane, turned about no axis, whose top face fills the whole
 // of `view`: every pixel then shows something drawn, and the screen needs no clearing to the sky.
 bool coversView(const DrawItem& item, const ViewSetup& view);

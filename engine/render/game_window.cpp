@@ -84,7 +84,6 @@ struct GameWindow::Impl {
   bool pointerWentDown = false;  // within this frame's events, for ImGui's click
   std::map<SDL_JoystickID, SDL_GameController*> pads;
   SDL_JoystickID stickPad = -1;
-  const World* vibratorWorld = nullptr;
 
   ~Impl() {
     for (auto& [id, pad] : pads) SDL_GameControllerClose(pad);
@@ -249,10 +248,9 @@ bool GameWindow::runFrame(World& world) {
   const double frameStart = secondsNow();
   const double realDelta = m.lastFrameStart < 0 ? 1.0 / 60 : frameStart - m.lastFrameStart;
   m.lastFrameStart = frameStart;
-  if (m.vibratorWorld != &world) {
-    m.installVibrator(world);
-    m.vibratorWorld = &world;
-  }
+  // Every frame, not once per world: a world made where a gone one was would look the same by
+  // its address, and the check costs a lookup.
+  m.installVibrator(world);
 
   bool quit = false;
   SDL_Event e;

@@ -16,7 +16,7 @@
 #include "engine/render/button_tint.h"
 #include "engine/render/desktop_input.h"
 #include "engine/render/font_files.h"
-#include "engine/render/internal/gl.h"
+#include "engine/render/internal/flat_fill.h"
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_input_field.h"
@@ -100,21 +100,16 @@ void drawText(ImDrawList* dl, ImFont* font, float size, const ScreenRect& rect, 
   }
 }
 
-// Flat fills read only the atlas's white texel, so big ones are drawn with a nearest-texel
-// sampler: the same colour for a quarter of the texture reads, which is much of what a software
-// rasterizer spends on a screen-wide dimming. One window (so one sampler) per process.
-GLuint gFlatSampler = 0;
-constexpr float kFlatFillArea = 40000;  // px²; smaller fills are not worth the extra draw calls
-
-void bindFlatSampler(const ImDrawList*, const ImDrawCmd*) { glBindSampler(0, gFlatSampler); }
+// Smaller fills are not worth the two extra draw calls of drawing them without the atlas.
+constexpr float kFlatFillArea = 40000;  // px²
 
 void fillRect(ImDrawList* dl, const ScreenRect& r, Color c, float rounding) {
   if (r.size.x <= 0 || r.size.y <= 0 || c.a <= 0) return;
-  const bool big = gFlatSampler != 0 && r.size.x * r.size.y >= kFlatFillArea;
-  if (big) dl->AddCallback(bindFlatSampler, nullptr);
+  const bool big = r.size.x * r.size.y >= kFlatFillArea;
+  if (big) flat_fill::begin(dl);
   dl->AddRectFilled(vec(r.min), vec(r.max()), color32(c),
                     std::min(rounding, 0.5f * std::min(r.size.x, r.size.y)));
-  if (big) dl->AddCallback(ImDrawCallback_ResetRenderState, nullptr);
+  if (big) flat_fill::end(dl);
 }
 
 ImFont* loadFont(FontWeight weight, float size, const std::filesystem::path& contentRoot) {
@@ -143,19 +138,9 @@ void HudRenderer::loadFonts(const std::filesystem::path& contentRoot, std::strin
   ImGui::GetIO().FontDefault = regular_;
 }
 
-void HudRenderer::initGl() {
-  if (gFlatSampler) return;
-  glGenSamplers(1, &gFlatSampler);
-  glSamplerParameteri(gFlatSampler, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glSamplerParameteri(gFlatSampler, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  glSamplerParameteri(gFlatSampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glSamplerParameteri(gFlatSampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-}
+void HudRenderer::initGl() { flat_fill::init(); }
 
-void HudRenderer::releaseGl() {
-  if (gFlatSampler) glDeleteSamplers(1, &gFlatSampler);
-  gFlatSampler = 0;
-}
+void HudRenderer::releaseGl() { flat_fill::release(); }
 
 void HudRenderer::build(World& world, DesktopInput& input, glm::vec2 screen) {
   ImGui::SetNextWindowPos(ImVec2(0, 0));

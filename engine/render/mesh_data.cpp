@@ -8,8 +8,10 @@ namespace tw {
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
-constexpr int kSegments = 24;  // around the vertical axis
-constexpr int kRings = 16;     // pole to pole on a sphere
+// Small on screen and lit per vertex: 16 around and 10 from pole to pole keep them round at
+// 720p with less than half the triangles of 24 by 16.
+constexpr int kSegments = 16;  // around the vertical axis
+constexpr int kRings = 10;     // pole to pole on a sphere
 
 void addQuad(MeshData& m, glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, glm::vec3 normal) {
   const auto base = static_cast<std::uint32_t>(m.vertices.size());
@@ -50,11 +52,17 @@ void addRevolution(MeshData& m, const std::vector<ProfilePoint>& profile) {
   }
   const std::uint32_t row = kSegments + 1;
   for (std::uint32_t r = 0; r + 1 < profile.size(); ++r) {
+    // At a pole a row's points all coincide and half of each quad has no area: left out.
+    const bool bottomPole = std::abs(profile[r].radius) < 1e-5f;
+    const bool topPole = std::abs(profile[r + 1].radius) < 1e-5f;
     for (std::uint32_t s = 0; s < static_cast<std::uint32_t>(kSegments); ++s) {
       const std::uint32_t a = base + r * row + s, b = a + 1, c = a + row, d = c + 1;
       // Angle grows from +X towards +Z: seen from outside, (a, c, d) and (a, d, b) wind
       // counter-clockwise with y up.
-      for (std::uint32_t i : {a, c, d, a, d, b}) m.indices.push_back(i);
+      if (!topPole)
+        for (std::uint32_t i : {a, c, d}) m.indices.push_back(i);
+      if (!bottomPole)
+        for (std::uint32_t i : {a, d, b}) m.indices.push_back(i);
     }
   }
 }

@@ -223,7 +223,9 @@ void SceneRenderer::drawView(const DrawList& list, const ViewSetup& view) {
   glFrontFace(GL_CW);
   transparent_.clear();
   opaque_.clear();
-  for (const DrawItem& item : list.items) (item.transparent ? transparent_ : opaque_).push_back(&item);
+  const glm::mat4 viewProjection = view.viewProjection();
+  for (const DrawItem& item : list.items)
+    if (mayShow(item, viewProjection)) (item.transparent ? transparent_ : opaque_).push_back(&item);
   orderOpaque(opaque_, view.eye);
   for (const DrawItem* item : opaque_) {
     // A plane is seen from both sides (a floor from below, a sign from behind).

@@ -70,6 +70,31 @@ TEST(DrawOrder, seeThroughGoesFarthestFirstAndTiesKeepTheSceneOrder) {
   EXPECT_EQ(orderOf(scene, {0.5f, 5, -5}, true), "far tie-a tie-b near");
 }
 
+// Culling by the box of bounds: only what lies wholly beyond one side of the view is left out;
+// a box that reaches into the view from outside still draws.
+TEST(MayShow, leavesOutOnlyWhatLiesWhollyOutsideTheView) {
+  const ViewSetup view = defaultViewSetup(16.0f / 9.0f);
+  const glm::mat4 vp = view.viewProjection();
+  auto boxAround = [](glm::vec3 centre, float half) { return boxBetween(centre - half, centre + half); };
+  const glm::vec3 ahead = view.eye + view.forward * 10.0f;
+  struct Case {
+    const char* what;
+    DrawItem item;
+    bool shows;
+  };
+  const Case cases[] = {
+      {"in front", boxAround(ahead, 0.5f), true},
+      {"behind the eye", boxAround(view.eye - view.forward * 5.0f, 0.5f), false},
+      {"far off to the right", boxAround(ahead + view.right * 100.0f, 0.5f), false},
+      {"far above", boxAround(ahead + view.up * 100.0f, 0.5f), false},
+      {"beyond the far plane", boxAround(view.eye + view.forward * 5000.0f, 1.0f), false},
+      {"reaching in from the side", boxBetween(ahead - view.right * 0.1f, ahead + view.right * 100.0f + 0.5f),
+       true},
+      {"around the eye", boxAround(view.eye, 3.0f), true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(mayShow(c.item, vp), c.shows) << c.what;
+}
+
 // The ground under a camera looking down at it: only an opaque, unturned face that reaches past
 // every corner of the view saves the clearing; anything less leaves sky to show.
 TEST(CoversView, onlyAnUnturnedOpaqueFaceUnderTheWholeViewCoversIt) {

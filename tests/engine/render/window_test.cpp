@@ -193,6 +193,37 @@ TEST_F(Window, ClicksPressButtonsAndTypedTextGoesThroughTheFieldsFilter) {
   EXPECT_EQ(yard.events.back(), "end 42");
 }
 
+// Big fills are drawn by a program of their own: they must land where the layout puts them, in
+// their own colour, and blend by their alpha like every other fill.
+TEST_F(Window, BigPanelsShowTheirColourWhereTheyStandAndBlendByTheirAlpha) {
+  frames(2);
+  const testing::PngImage before = screenshot("before_panels");
+  GameObject* canvas = world.find("Canvas");
+  ASSERT_NE(canvas, nullptr);
+  GameObject& veil = world.createObject("Veil", canvas);
+  UiPanel& veilPanel = veil.addComponent<UiPanel>();
+  veilPanel.fullScreen = true;
+  veilPanel.backgroundColor = {0, 0, 1, 0.5f};
+  GameObject& board = world.createObject("Board", canvas);
+  testing::placeTopLeft(board, {400, 300}, {480, 240});
+  board.addComponent<UiPanel>().backgroundColor = {1, 0.9f, 0, 1};
+  frames(1);
+  const testing::PngImage after = screenshot("panels");
+
+  const float px = static_cast<float>(after.width) / static_cast<float>(window->windowSize().x);
+  const glm::vec2 a = onScreen({400, 300}) * px, b = onScreen({880, 540}) * px;
+  const glm::vec3 inside = after.mean(static_cast<int>(a.x) + 30, static_cast<int>(a.y) + 30,
+                                      static_cast<int>(b.x) - 30, static_cast<int>(b.y) - 30);
+  EXPECT_LT(glm::length(inside - glm::vec3(1, 0.9f, 0)), 0.05f) << "the board in its own colour";
+
+  // Just left of the board and low on the screen: the world behind half-covered in blue.
+  const int x0 = static_cast<int>(a.x) - 60, x1 = static_cast<int>(a.x) - 20;
+  const int y0 = after.height - 60, y1 = after.height - 20;
+  const glm::vec3 veiled = after.mean(x0, y0, x1, y1);
+  const glm::vec3 expected = glm::mix(before.mean(x0, y0, x1, y1), glm::vec3(0, 0, 1), 0.5f);
+  EXPECT_LT(glm::length(veiled - expected), 0.06f) << "the veil blends half of its blue in";
+}
+
 TEST_F(Window, EscPausesBehindAnOverlayAndF12SavesAScreenshotInTheWorkingFolder) {
   frames(2);
   const float open = screenshot("running").mean(0, 0, 200, 200).g;
