@@ -296,11 +296,30 @@ void SceneRenderer::drawQuads(Program& program, const std::vector<QuadVertex>& v
 }
 
 void SceneRenderer::buildShadowQuads(const DrawList& list) {
+  // A twelve-sided disc instead of the square around it: the blob fades to nothing at its rim,
+  // so the square's corners were a quarter of the pixels for no shade. Five quads fan out
+  // from the first corner to cover it.
+  static const std::array<glm::vec2, 12> kRim = [] {
+    std::array<glm::vec2, 12> rim{};
+    for (std::size_t i = 0; i < rim.size(); ++i) {
+      const float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(rim.size());
+      rim[i] = {std::cos(a), std::sin(a)};
+    }
+    return rim;
+  }();
   quads_.clear();
   for (const ShadowDisc& s : list.shadows) {
     const glm::vec4 color(0, 0, 0, s.strength);
-    const glm::vec2 corners[4] = {{-1, -1}, {-1, 1}, {1, 1}, {1, -1}};
-    for (glm::vec2 c : corners) quads_.push_back({s.centre + s.axisU * c.x + s.axisV * c.y, c, color, 0});
+    auto corner = [&](std::size_t i) {
+      const glm::vec2 c = kRim[i];
+      quads_.push_back({s.centre + s.axisU * c.x + s.axisV * c.y, c, color, 0});
+    };
+    for (std::size_t first = 1; first + 2 < kRim.size(); first += 2) {
+      corner(0);
+      corner(first);
+      corner(first + 1);
+      corner(first + 2);
+    }
   }
 }
 

@@ -90,7 +90,6 @@ void main() {
   vec4 track = vec4(mix(uColor.rgb, vec3(0.1), 0.55), 0.35 * uColor.a);
   vec4 color = mix(track, fill, filled);
   color.a *= band;
-  if (color.a < 0.01) discard;
   fragColor = color;
 }
 )";
@@ -165,7 +164,6 @@ out vec4 fragColor;
 void main() {
   float r = length(vUv);
   float a = vColor.a * (1.0 - smoothstep(0.4, 1.0, r));
-  if (a < 0.004) discard;
   fragColor = vec4(0.06, 0.09, 0.05, a);
 }
 )";
@@ -203,7 +201,6 @@ void main() {
     a = 1.0 - smoothstep(0.4, 1.0, r);
   }
   a *= vColor.a;
-  if (a < 0.01) discard;
   fragColor = vec4(color, a);
 }
 )";
@@ -225,7 +222,6 @@ void main() {
   vec3 edge = luminance < 0.35 ? vec3(1.0) : vec3(0.07, 0.07, 0.09);
   vec3 color = mix(edge, vColor.rgb, fill);
   float a = max(fill * vColor.a, outline * 0.8 * vColor.a);
-  if (a < 0.01) discard;
   fragColor = vec4(color, a);
 }
 )";
