@@ -1,5 +1,6 @@
 #include "app/sim_command.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -9,12 +10,12 @@
 #include "app/autopilot_runs.h"
 #include "app/autopilot_session.h"
 #include "app/game_setup.h"
-#include "game/registry/register_game.h"
 #include "app/script_runner.h"
 #include "engine/platform/log.h"
 #include "engine/scene/field_watch.h"
 #include "engine/store/pref_store.h"
 #include "engine/world/world.h"
+#include "game/registry/register_game.h"
 
 namespace tw {
 
@@ -39,8 +40,10 @@ bool applyPrefsFile(const std::string& file, PrefStore& store, std::string& erro
     return false;
   }
   for (const auto& [key, value] : doc.items()) {
-    if (value.is_number_integer()) store.setInt(key, value.get<std::int64_t>());
-    else if (value.is_string()) store.setString(key, value.get<std::string>());
+    if (value.is_number_integer())
+      store.setInt(key, value.get<std::int64_t>());
+    else if (value.is_string())
+      store.setString(key, value.get<std::string>());
     else {
       error = file + ": \"" + key + "\": expected a whole number or a text";
       return false;
@@ -50,6 +53,10 @@ bool applyPrefsFile(const std::string& file, PrefStore& store, std::string& erro
   return true;
 }
 
+}  // namespace
+
+namespace {
+constexpr std::int64_t kBotProbeFrames = 5;
 }  // namespace
 
 int runSim(const SimOptions& options) {
@@ -102,7 +109,8 @@ int runSim(const SimOptions& options) {
       buildIndex = content.buildList.levelIndex(options.level);
       if (buildIndex < 0) {
         std::string known;
-        for (const auto& [name, index] : content.buildList.levels) known += (known.empty() ? "" : ", ") + name;
+        for (const auto& [name, index] : content.buildList.levels)
+          known += (known.empty() ? "" : ", ") + name;
         std::fprintf(stderr, "error: no level \"%s\"; levels: %s\n", options.level.c_str(), known.c_str());
         return 2;
       }
@@ -124,8 +132,10 @@ int runSim(const SimOptions& options) {
     world.setClock(&clock);
     world.random().seed(options.seed);
     content.connect(world);
-    if (buildIndex >= 0) world.loadSceneNow(buildIndex);
-    else content.loader.load(world, options.scene);
+    if (buildIndex >= 0)
+      world.loadSceneNow(buildIndex);
+    else
+      content.loader.load(world, options.scene);
 
     const double dt = 1.0 / options.fps;
     const auto frames = static_cast<std::int64_t>(std::llround(options.seconds * options.fps));
@@ -140,6 +150,14 @@ int runSim(const SimOptions& options) {
       if (bot) bot->beforeFrame(world);
       world.step(dt);
       if (bot) bot->afterFrame(world, static_cast<double>(i) / options.fps);
+      // A start-up scene hands over to the farm in its first frames; by then the autopilot must
+      // have a player to steer, or the run would end with figures of nothing.
+      if (bot && i == std::min<std::int64_t>(frames, kBotProbeFrames) && !AutopilotSession::canPlay(world)) {
+        std::fprintf(stderr,
+                     "error: --bot plays the egg farm; \"%s\" has no egg-farm player for it to steer\n",
+                     options.level.empty() ? options.scene.c_str() : options.level.c_str());
+        return 2;
+      }
       // Set rather than summed, so the clock does not drift over long runs.
       const double offset = script ? script->utcOffset() : 0.0;
       clock.set(static_cast<double>(options.utc) + offset + static_cast<double>(i) / options.fps);
@@ -160,8 +178,7 @@ int runSim(const SimOptions& options) {
         return 1;
       }
     }
-    out["wallSeconds"] =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    out["wallSeconds"] = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     std::cout << out.dump(2) << std::endl;
     return 0;
   } catch (const SceneError& e) {

@@ -1,6 +1,7 @@
 #include "game/eggfarm/egg_player_controller.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/store/pref_store.h"
 #include "engine/tween/tweens.h"
@@ -24,7 +25,12 @@ void EggPlayerController::OnDestroy() {
 }
 
 int EggPlayerController::GetCapacity() const {
-  return static_cast<int>(world().prefs().getInt(kCapacityKey, baseCapacity));
+  const std::int64_t stored = world().prefs().getInt(kCapacityKey, baseCapacity);
+  // A save edited by hand: a negative capacity would make the next slot's price negative and
+  // buying it hand out cash, so it reads as no upgrade at all; a huge one stops where the
+  // price still fits an int.
+  if (stored < 0) return baseCapacity;
+  return static_cast<int>(std::min<std::int64_t>(stored, kMaxCapacity));
 }
 
 // --- Stations -------------------------------------------------------------------------------

@@ -38,6 +38,8 @@ class EggPlayerController : public CarryingPlayer {
   static constexpr int baseCapacity = 5;
   static constexpr int kCapacitySlotPrice = 20;
   static constexpr std::string_view kCapacityKey = "PlayerCapacity";
+  // The most a stored capacity is read as (its slot price, 20 per slot, stays well inside an int).
+  static constexpr int kMaxCapacity = 1'000'000;
   static constexpr std::string_view kEggTemplate = "Egg";
   static constexpr std::string_view kPickEggTrigger = "PickEggTrigger";
   static constexpr std::string_view kEggShelfTrigger = "EggShelfTrigger";
@@ -52,7 +54,8 @@ class EggPlayerController : public CarryingPlayer {
   void Awake() override;
   void OnDestroy() override;
 
-  // Eggs the character can carry: the stored "PlayerCapacity", default baseCapacity.
+  // Eggs the character can carry: the stored "PlayerCapacity", default baseCapacity (also for
+  // a negative stored value), at most kMaxCapacity.
   int GetCapacity() const;
   // The price of one more carry slot.
   int GetUpgradePriceForCapacity() const { return GetCapacity() * kCapacitySlotPrice; }

@@ -213,6 +213,8 @@ TEST(Options, combinationsThatMakeNoSenseAreRefusedWithAClearMessage) {
       {"--level eggfarm --seconds 1 --report /tmp/x", "go with --bot"},
       {"--level eggfarm --seconds 1 --bot --runs 0", "--runs and --jobs must be 1 or more"},
       {"--level eggfarm --seconds 1 --bot --runs 2 --save /tmp/x.db", "leave --save out"},
+      {"--level demo --seconds 1 --bot", "\"demo\" has no egg-farm player"},
+      {"--level demo --seconds 0.05 --bot", "\"demo\" has no egg-farm player"},
   };
   const std::string script =
       "--level eggfarm --seconds 1 --bot --script " + quote(botContent() + "tap_script.json");

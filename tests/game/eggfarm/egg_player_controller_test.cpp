@@ -163,6 +163,28 @@ TEST_F(EggPlayerTest, theStoredCapacityDecidesHowManyEggsFitAndWhatASlotCosts) {
   EXPECT_EQ(player.listCarry.size(), 7u);
 }
 
+// A hand-edited save must not turn the capacity panel into a cash machine (a negative price) or
+// overflow the price.
+TEST_F(EggPlayerTest, aStoredCapacityOutOfRangeReadsAsTheBaseOrTheMost) {
+  EggPlayerController& player = makePlayer();
+  struct Case {
+    std::int64_t stored;
+    int capacity;
+  };
+  const Case cases[] = {{-3, 5},
+                        {-1, 5},
+                        {0, 0},
+                        {1, 1},
+                        {1'000'000, 1'000'000},
+                        {1'000'001, 1'000'000},
+                        {std::int64_t{1} << 40, 1'000'000}};
+  for (const Case& c : cases) {
+    world.prefs().setInt("PlayerCapacity", c.stored);
+    EXPECT_EQ(player.GetCapacity(), c.capacity) << c.stored;
+    EXPECT_GE(player.GetUpgradePriceForCapacity(), 0) << c.stored;
+  }
+}
+
 TEST_F(EggPlayerTest, standingOnAnEmptyBoxPicksUpEggsAsTheyArriveAtMostOneEveryPointTwelveSeconds) {
   EggPlayerController& player = makePlayer();
   EggBox& box = makeBox(0);
