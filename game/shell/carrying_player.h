@@ -115,7 +115,9 @@ class CarryingPlayer : public Component {
   // --- Pieces for the levels' own stations ----------------------------------------------
   // Counts a step of stay on a panel spot. Until the stay exceeds kStayToAct it fills the
   // spot's progress ring; in the step it does, it sets isUITrigger and returns true (once per
-  // stay).
+  // stay). A stay belongs to one spot: standing on another spot starts a new stay even when no
+  // exit came from the first (a spot switched off under the player sends none, as when a
+  // chicken dies and its revival spot takes the place of its upgrade spot).
   bool stayOnPanelSpot(GameObject& volume);
   // Leaving a panel spot: the next stay starts from 0 with an empty ring.
   void leavePanelSpot(GameObject& volume);
@@ -142,6 +144,7 @@ class CarryingPlayer : public Component {
   void addCashUnit();
 
  private:
+  Ref<GameObject> uiTriggerSpot_;  // the spot uiTriggerStayTime is counted for
   void enterMoneyPile(GameObject& volume);
   void enterBin(GameObject& volume);
   void stayOnLock(GameObject& volume);

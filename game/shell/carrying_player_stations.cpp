@@ -141,6 +141,13 @@ Task CarryingPlayer::ThrowObjects(Ref<GameObject> binHole) {
 // --- Panel spots ----------------------------------------------------------------------------
 
 bool CarryingPlayer::stayOnPanelSpot(GameObject& volume) {
+  if (uiTriggerSpot_.get() != &volume) {
+    if (GameObject* previous = uiTriggerSpot_.get())
+      if (SpriteProgress* ring = ringOf(*previous)) ring->SetValue(0);
+    uiTriggerSpot_ = &volume;
+    isUITrigger = false;
+    uiTriggerStayTime = 0;
+  }
   if (isUITrigger) return false;
   uiTriggerStayTime += frameTime();
   if (stayExceeds(uiTriggerStayTime, kStayToAct)) {
@@ -153,6 +160,7 @@ bool CarryingPlayer::stayOnPanelSpot(GameObject& volume) {
 }
 
 void CarryingPlayer::leavePanelSpot(GameObject& volume) {
+  uiTriggerSpot_ = nullptr;
   isUITrigger = false;
   uiTriggerStayTime = 0;
   if (SpriteProgress* ring = ringOf(volume)) ring->SetValue(0);

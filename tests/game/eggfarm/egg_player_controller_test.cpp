@@ -488,6 +488,27 @@ TEST_F(ChickenSpots, leavingASpotLetsTheChickenShowTheSpotThatAppliesNow) {
   EXPECT_FALSE(hen.upgradeSpot->activeSelf());
 }
 
+// The chicken dies under the player: its upgrade spot goes and its revival spot comes at the same
+// place, with no exit from the first. The revival panel still needs a whole stay of its own.
+TEST_F(ChickenSpots, aChickenDyingUnderThePlayerStartsTheRevivalSpotsStayFromZero) {
+  EggPlayerController& player = makePlayer();
+  Hen hen = makeChicken(1, {10, 0, 0});
+  walkTo({10, 0, 0});
+  frames(51, kPhysicsStep);  // enter, then 1.0 s on the upgrade spot
+  ASSERT_GT(arc(hen), 200);
+  clock.set(1'700'000'000 + 30 * 86'400.0);  // old age, by the clock
+  world.step(kPhysicsStep);
+  ASSERT_TRUE(hen.revivalSpot->activeSelf());
+  ASSERT_FALSE(hen.upgradeSpot->activeSelf());
+
+  frames(59, kPhysicsStep);  // the revival spot's enter, then 1.16 s
+  EXPECT_FALSE(hud->uiRevivalManager->activeSelf()) << "the upgrade spot's second went with it";
+  EXPECT_FALSE(player.isUITrigger);
+  frames(20, kPhysicsStep);
+  EXPECT_TRUE(hud->uiRevivalManager->activeSelf());
+  EXPECT_EQ(player.currChicken.get(), hen.chicken);
+}
+
 // --- Single instance and content ------------------------------------------------------------
 
 TEST(EggPlayerInstance, isSetWhenCreatedAndClearedWhenDestroyed) {
