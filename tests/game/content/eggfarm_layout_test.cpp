@@ -18,6 +18,7 @@
 #include "game/eggfarm/egg_customer_manager.h"
 #include "game/eggfarm/egg_player_controller.h"
 #include "game/eggfarm/shelf_box.h"
+#include "game/shell/carry_holder.h"
 #include "game/shell/money_group.h"
 #include "game/shell/sound_haptic_manager.h"
 #include "game/shell/sprite_progress.h"
@@ -153,8 +154,8 @@ TEST_F(EggFarmWorld, customersReachEverySpotAndPayInItsAreaOnTheirWayOut) {
         for (float dx = -half.x; dx <= half.x + 1e-4f; dx += half.x / 4)
           for (float dz = -half.z; dz <= half.z + 1e-4f; dz += half.z / 4) {
             const glm::vec3 standing = spot->gameObject().position() + glm::vec3(dx, 0, dz);
-            EXPECT_EQ(payAt(standing), nullptr) << "a customer standing at " << where
-                                                << " is already inside a pay point";
+            EXPECT_EQ(payAt(standing), nullptr)
+                << "a customer standing at " << where << " is already inside a pay point";
           }
       }
       const EggBlock* area = spot->gameObject().getComponentInParent<EggBlock>();
@@ -236,6 +237,33 @@ TEST_F(EggFarmWorld, theFirstLockIsPaidByAFewMinutesOfTheStartingHens) {
   ASSERT_GT(cheapest, 0) << "no lock to buy at the start";
   // Every egg sold at once: the hens' output sets the pace, the player's walks only slow it.
   EXPECT_LE(cheapest / cashPerSecond, 4 * 60) << "the first lock costs " << cheapest;
+}
+
+// Copies are made from templates kept in the scene; a template left shown would stand in the
+// world at its place and run its own behaviour (an egg that counts, a customer that walks in).
+TEST_F(EggFarmWorld, everyTemplateTheGameCopiesIsHidden) {
+  unlockEverything();
+  std::vector<std::pair<std::string, const GameObject*>> templates;
+  auto add = [&](const std::string& what, const GameObject* t) { templates.emplace_back(what, t); };
+  for (Chicken* c : world.findObjectsOfType<Chicken>(true))
+    add("the egg of " + pathOf(c->gameObject()), c->egg.get());
+  for (CarryHolder* h : world.findObjectsOfType<CarryHolder>(true))
+    for (std::size_t i = 0; i < h->gameObject().childCount(); ++i)
+      add("a carried item under " + pathOf(h->gameObject()), h->gameObject().child(i));
+  for (EggCustomerManager* m : world.findObjectsOfType<EggCustomerManager>(true))
+    for (std::size_t i = 0; i < m->gameObject().childCount(); ++i)
+      add("a customer template of " + pathOf(m->gameObject()), m->gameObject().child(i));
+  for (MoneyGroup* g : world.findObjectsOfType<MoneyGroup>(true))
+    add("the bill of " + pathOf(g->gameObject()), g->moneyClone.get());
+  for (EggPlayerController* p : world.findObjectsOfType<EggPlayerController>(true))
+    for (const Ref<GameObject>& cloud : p->clouds)
+      add("a cloud puff of " + pathOf(p->gameObject()), cloud.get());
+
+  ASSERT_FALSE(templates.empty());
+  for (const auto& [what, t] : templates) {
+    if (!t) continue;  // a missing template is the components' own check
+    EXPECT_FALSE(t->activeInHierarchy()) << what << " (" << pathOf(*t) << ") is shown";
+  }
 }
 
 }  // namespace
