@@ -80,6 +80,7 @@ void DrawList::clear() {
   labels.clear();
   particles.clear();
   time = 0;
+  veil = {};
 }
 
 ShaderKind shaderKindOf(const MeshRenderer& renderer, const MaterialLibrary* library) {

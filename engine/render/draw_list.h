@@ -15,6 +15,7 @@
 #include "engine/render/camera_math.h"
 #include "engine/render/mesh_data.h"
 #include "engine/render/particle_visuals.h"
+#include "engine/render/screen_veil.h"
 #include "engine/visual/mesh_renderer.h"
 
 namespace tw {
@@ -82,6 +83,9 @@ struct DrawList {
   std::vector<LabelItem> labels;
   std::vector<ParticleQuad> particles;
   double time = 0;  // the world's scaled time, for flowing water
+  // The overlay's full-screen veil, drawn into every colour of the world (screen_veil.h); none
+  // when its alpha is 0.
+  ScreenVeil veil;
 
   void clear();
 };

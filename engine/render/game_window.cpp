@@ -349,7 +349,11 @@ bool GameWindow::runFrame(World& world) {
   io.MouseDown[0] = input_.pointerHeld() || m.pointerWentDown;
   m.pointerWentDown = false;
   ImGui::NewFrame();
-  m.hud.build(world, input_, glm::vec2(window));
+  // A full-screen panel's see-through background is drawn into the world's colours instead of
+  // over them (screen_veil.h).
+  const std::optional<FoundVeil> veil = findScreenVeil(uiElementsInDrawOrder(world));
+  m.list.veil = veil ? veil->veil : ScreenVeil{};
+  m.hud.build(world, input_, glm::vec2(window), veil);
   ImGui::Render();
   input_.setTyping(io.WantTextInput);
 

@@ -17,6 +17,7 @@
 #include "engine/render/desktop_input.h"
 #include "engine/render/font_files.h"
 #include "engine/render/internal/flat_fill.h"
+#include "engine/render/screen_veil.h"
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_input_field.h"
@@ -71,8 +72,9 @@ bool wrapText(ImFont* font, float size, const std::string& text, float width, st
   return fits;
 }
 
+// `veil`: the screen's veil when the text lies under it (screen_veil.h), else null.
 void drawText(ImDrawList* dl, ImFont* font, float size, const ScreenRect& rect, const std::string& text,
-              UiTextAlignment align, Color color) {
+              UiTextAlignment align, Color color, const ScreenVeil* veil = nullptr) {
   if (text.empty() || size <= 0) return;
   // Shrinks text that would spill out of its rect, down to half its size, so a long price or
   // name stays whole and readable.
@@ -93,9 +95,11 @@ void drawText(ImDrawList* dl, ImFont* font, float size, const ScreenRect& rect, 
     // A soft drop shadow keeps light text readable over the bright world.
     if (light) {
       const float d = std::max(1.0f, s * 0.06f);
-      dl->AddText(font, s, ImVec2(x + d, y + d), color32({0, 0, 0, 0.35f}, color.a), line.begin, line.end);
+      const Color shadow{0, 0, 0, 0.35f};
+      dl->AddText(font, s, ImVec2(x + d, y + d), color32(veil ? veil->over(shadow) : shadow, color.a),
+                  line.begin, line.end);
     }
-    dl->AddText(font, s, ImVec2(x, y), color32(color), line.begin, line.end);
+    dl->AddText(font, s, ImVec2(x, y), color32(veil ? veil->over(color) : color), line.begin, line.end);
     y += s;
   }
 }
@@ -103,8 +107,10 @@ void drawText(ImDrawList* dl, ImFont* font, float size, const ScreenRect& rect, 
 // Smaller fills are not worth the two extra draw calls of drawing them without the atlas.
 constexpr float kFlatFillArea = 40000;  // px²
 
-void fillRect(ImDrawList* dl, const ScreenRect& r, Color c, float rounding) {
+void fillRect(ImDrawList* dl, const ScreenRect& r, Color c, float rounding,
+              const ScreenVeil* veil = nullptr) {
   if (r.size.x <= 0 || r.size.y <= 0 || c.a <= 0) return;
+  if (veil) c = veil->over(c);
   const bool big = r.size.x * r.size.y >= kFlatFillArea;
   if (big) flat_fill::begin(dl);
   dl->AddRectFilled(vec(r.min), vec(r.max()), color32(c),
@@ -142,7 +148,8 @@ void HudRenderer::initGl() { flat_fill::init(); }
 
 void HudRenderer::releaseGl() { flat_fill::release(); }
 
-void HudRenderer::build(World& world, DesktopInput& input, glm::vec2 screen) {
+void HudRenderer::build(World& world, DesktopInput& input, glm::vec2 screen,
+                        const std::optional<FoundVeil>& veil) {
   ImGui::SetNextWindowPos(ImVec2(0, 0));
   ImGui::SetNextWindowSize(vec(screen));
   const ImGuiWindowFlags flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBackground |
@@ -150,7 +157,7 @@ void HudRenderer::build(World& world, DesktopInput& input, glm::vec2 screen) {
                                  ImGuiWindowFlags_NoFocusOnAppearing |
                                  ImGuiWindowFlags_NoBringToFrontOnFocus | ImGuiWindowFlags_NoNav;
   ImGui::Begin("##tw_hud", nullptr, flags);
-  drawElements(world, input, screen);
+  drawElements(world, input, screen, veil);
   ImGui::End();
   // Under the pause screen or the video the fields show but take no typing.
   const auto* ads = DeviceServices::of(world).as<SimulatedAdService>();
@@ -160,26 +167,32 @@ void HudRenderer::build(World& world, DesktopInput& input, glm::vec2 screen) {
   if (input.pause().paused()) drawPause(screen);
 }
 
-void HudRenderer::drawElements(World& world, DesktopInput& input, glm::vec2 screen) {
+void HudRenderer::drawElements(World& world, DesktopInput& input, glm::vec2 screen,
+                               const std::optional<FoundVeil>& veil) {
   ImDrawList* dl = ImGui::GetWindowDrawList();
   const float s = uiScale(screen);
-  for (GameObject* object : uiElementsInDrawOrder(world)) {
+  const std::vector<GameObject*> elements = uiElementsInDrawOrder(world);
+  for (std::size_t index = 0; index < elements.size(); ++index) {
+    GameObject* object = elements[index];
+    // What lies under the veil is drawn veiled; the veil itself is already in every colour.
+    const ScreenVeil* under = veil && index < veil->index ? &veil->veil : nullptr;
+    const bool isVeil = veil && index == veil->index;
     const ScreenRect rect = screenRectOf(*object, screen);
     if (rect.size.x <= 0 || rect.size.y <= 0) continue;
-    if (const UiPanel* panel = object->getComponent<UiPanel>(); panel && panel->hasBackground())
-      fillRect(dl, rect, panel->backgroundColor, panel->fullScreen ? 0 : 14 * s);
+    if (const UiPanel* panel = object->getComponent<UiPanel>(); panel && panel->hasBackground() && !isVeil)
+      fillRect(dl, rect, panel->backgroundColor, panel->fullScreen ? 0 : 14 * s, under);
     const UiImage* image = object->getComponent<UiImage>();
     if (image && image->fillAmount > 0) {
       ScreenRect filled = rect;
       filled.size.x *= std::clamp(image->fillAmount, 0.0f, 1.0f);
-      fillRect(dl, filled, image->color, 10 * s);
+      fillRect(dl, filled, image->color, 10 * s, under);
     }
     if (const UiButton* button = object->getComponent<UiButton>(); button && button->enabled()) {
       const float rounding = 12 * s;
       if (!image) {
         // A button without an image of its own still looks like one: a raised yellow key.
-        fillRect(dl, {rect.min + glm::vec2(0, 4 * s), rect.size}, {0.78f, 0.52f, 0.08f, 1}, rounding);
-        fillRect(dl, rect, {1.0f, 0.78f, 0.2f, 1}, rounding);
+        fillRect(dl, {rect.min + glm::vec2(0, 4 * s), rect.size}, {0.78f, 0.52f, 0.08f, 1}, rounding, under);
+        fillRect(dl, rect, {1.0f, 0.78f, 0.2f, 1}, rounding, under);
       }
       ButtonState state;
       state.seen = !image || image->color.a > 0;
@@ -188,22 +201,22 @@ void HudRenderer::drawElements(World& world, DesktopInput& input, glm::vec2 scre
       state.pointerOver = rect.contains(input.pointerPosition());
       switch (buttonTint(state)) {
         case ButtonTint::Disabled:
-          fillRect(dl, rect, {0.45f, 0.45f, 0.45f, 0.55f}, rounding);
+          fillRect(dl, rect, {0.45f, 0.45f, 0.45f, 0.55f}, rounding, under);
           break;
         case ButtonTint::Pressed:
-          fillRect(dl, rect, {0, 0, 0, 0.18f}, rounding);
+          fillRect(dl, rect, {0, 0, 0, 0.18f}, rounding, under);
           break;
         case ButtonTint::Hovered:
-          fillRect(dl, rect, {1, 1, 1, 0.12f}, rounding);
+          fillRect(dl, rect, {1, 1, 1, 0.12f}, rounding, under);
           break;
         case ButtonTint::None:
           break;
       }
     }
     if (const UiInputField* field = object->getComponent<UiInputField>(); field && field->enabled())
-      fillRect(dl, rect, {1, 1, 1, field->canEdit() ? 0.95f : 0.6f}, 8 * s);
+      fillRect(dl, rect, {1, 1, 1, field->canEdit() ? 0.95f : 0.6f}, 8 * s, under);
     if (const UiText* text = object->getComponent<UiText>(); text && text->enabled())
-      drawText(dl, bold_, text->fontSize * s, rect, text->text, text->alignment, text->color);
+      drawText(dl, bold_, text->fontSize * s, rect, text->text, text->alignment, text->color, under);
   }
 }
 

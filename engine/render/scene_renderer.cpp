@@ -128,6 +128,9 @@ bool SceneRenderer::init(const std::string& fontFile, std::string& error) {
 }
 
 void SceneRenderer::draw(const DrawList& list, int width, int height) {
+  const float veilAlpha = std::clamp(list.veil.color.a, 0.0f, 1.0f);
+  veil_ = {list.veil.color.r * veilAlpha, list.veil.color.g * veilAlpha, list.veil.color.b * veilAlpha,
+           1.0f - veilAlpha};
   glViewport(0, 0, width, height);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -142,7 +145,8 @@ void SceneRenderer::draw(const DrawList& list, int width, int height) {
       // masked out of every pixel.
       const bool covered = std::any_of(list.items.begin(), list.items.end(),
                                        [&](const DrawItem& item) { return coversView(item, view); });
-      glClearColor(view.clearColor.r, view.clearColor.g, view.clearColor.b, 1.0f);
+      const Color sky = list.veil.over(view.clearColor);
+      glClearColor(sky.r, sky.g, sky.b, 1.0f);
       glClearStencil(0);
       glClear((covered ? 0 : GL_COLOR_BUFFER_BIT) | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
       first = false;
@@ -167,6 +171,7 @@ void SceneRenderer::drawItem(const DrawItem& item, const ViewSetup& view, double
   if (item.shader == ShaderKind::Ring) program = &ring_;
   if (item.shader == ShaderKind::Water) program = &water_;
   program->use();
+  program->set("uVeil", veil_);
   program->set("uModel", item.model);
   program->set("uViewProjection", view.viewProjection());
   program->set("uNormalMatrix", glm::inverseTranspose(linear));
@@ -291,6 +296,7 @@ void SceneRenderer::drawQuads(Program& program, const std::vector<QuadVertex>& v
                  indices.data(), GL_STATIC_DRAW);
   }
   program.use();
+  program.set("uVeil", veil_);
   program.set("uViewProjection", currentViewProjection_);
   glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
 }

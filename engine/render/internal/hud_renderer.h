@@ -7,7 +7,10 @@
 
 #include <filesystem>
 #include <glm/glm.hpp>
+#include <optional>
 #include <string>
+
+#include "engine/render/screen_veil.h"
 
 struct ImFont;
 
@@ -26,10 +29,13 @@ class HudRenderer {
   // The GL objects of its own, made and freed while the window's context is current.
   void initGl();
   void releaseGl();
-  void build(World& world, DesktopInput& input, glm::vec2 screenSize);
+  // `veil`: the screen's veil (screen_veil.h), already drawn into the world's colours: its own
+  // fill is left out and what lies under it is drawn veiled.
+  void build(World& world, DesktopInput& input, glm::vec2 screenSize, const std::optional<FoundVeil>& veil);
 
  private:
-  void drawElements(World& world, DesktopInput& input, glm::vec2 screen);
+  void drawElements(World& world, DesktopInput& input, glm::vec2 screen,
+                    const std::optional<FoundVeil>& veil);
   void drawInputFields(World& world, glm::vec2 screen, bool blocked);
   void drawJoystick(World& world);
   void drawVideo(World& world, DesktopInput& input, glm::vec2 screen);

@@ -53,6 +53,7 @@ class SceneRenderer {
   std::size_t quadCapacity_ = 0;
   std::vector<QuadVertex> quads_;
   glm::mat4 currentViewProjection_{1.0f};  // of the view being drawn, for the quad programs
+  glm::vec4 veil_{0, 0, 0, 1};             // the frame's screen veil as the shaders take it
   std::vector<GlyphQuad> glyphs_;
   std::vector<const DrawItem*> opaque_;
   std::vector<const DrawItem*> transparent_;

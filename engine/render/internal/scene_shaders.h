@@ -61,9 +61,11 @@ in vec3 vColor;
 in float vDepth;
 uniform float uAlpha;
 uniform vec3 uFogColor;
+uniform vec4 uVeil;  // the screen veil: rgb its colour times its alpha, w 1 - alpha
 out vec4 fragColor;
 void main() {
   fragColor = vec4(mix(vColor, uFogColor, smoothstep(45.0, 140.0, vDepth) * 0.6), uAlpha);
+  fragColor.rgb = fragColor.rgb * uVeil.w + uVeil.rgb;
 }
 )";
 
@@ -77,6 +79,7 @@ uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform float uHalfExtent;
 uniform float uArc;
+uniform vec4 uVeil;  // the screen veil: rgb its colour times its alpha, w 1 - alpha
 out vec4 fragColor;
 void main() {
   vec2 p = vLocal.xz / uHalfExtent;
@@ -91,6 +94,7 @@ void main() {
   vec4 color = mix(track, fill, filled);
   color.a *= band;
   fragColor = color;
+  fragColor.rgb = fragColor.rgb * uVeil.w + uVeil.rgb;
 }
 )";
 
@@ -114,6 +118,7 @@ uniform float uDeep;
 uniform float uDepth;
 uniform float uMinAlpha;
 uniform float uBorderWidth;
+uniform vec4 uVeil;  // the screen veil: rgb its colour times its alpha, w 1 - alpha
 out vec4 fragColor;
 void main() {
   vec2 uv = vLocal.xz / (2.0 * uHalfExtent) + 0.5;
@@ -135,6 +140,7 @@ void main() {
   float alpha = mix(clamp(uMinAlpha, 0.0, 1.0), 1.0, depth) * uWaterColor.a;
   alpha = max(alpha, border * uBorderColor.a);
   fragColor = vec4(color, clamp(alpha, 0.0, 1.0));
+  fragColor.rgb = fragColor.rgb * uVeil.w + uVeil.rgb;
 }
 )";
 
@@ -160,11 +166,13 @@ inline constexpr const char* kShadowFragment = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;
 flat in int vKind;
+uniform vec4 uVeil;  // the screen veil: rgb its colour times its alpha, w 1 - alpha
 out vec4 fragColor;
 void main() {
   float r = length(vUv);
   float a = vColor.a * (1.0 - smoothstep(0.4, 1.0, r));
   fragColor = vec4(0.06, 0.09, 0.05, a);
+  fragColor.rgb = fragColor.rgb * uVeil.w + uVeil.rgb;
 }
 )";
 
@@ -173,6 +181,7 @@ inline constexpr const char* kParticleFragment = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;
 flat in int vKind;
+uniform vec4 uVeil;  // the screen veil: rgb its colour times its alpha, w 1 - alpha
 out vec4 fragColor;
 void main() {
   vec2 p = vUv;
@@ -202,6 +211,7 @@ void main() {
   }
   a *= vColor.a;
   fragColor = vec4(color, a);
+  fragColor.rgb = fragColor.rgb * uVeil.w + uVeil.rgb;
 }
 )";
 
@@ -212,6 +222,7 @@ in vec2 vUv;
 in vec4 vColor;
 flat in int vKind;
 uniform sampler2D uAtlas;
+uniform vec4 uVeil;  // the screen veil: rgb its colour times its alpha, w 1 - alpha
 out vec4 fragColor;
 void main() {
   float d = texture(uAtlas, vUv).r;
@@ -223,6 +234,7 @@ void main() {
   vec3 color = mix(edge, vColor.rgb, fill);
   float a = max(fill * vColor.a, outline * 0.8 * vColor.a);
   fragColor = vec4(color, a);
+  fragColor.rgb = fragColor.rgb * uVeil.w + uVeil.rgb;
 }
 )";
 

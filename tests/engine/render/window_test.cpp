@@ -193,8 +193,9 @@ TEST_F(Window, ClicksPressButtonsAndTypedTextGoesThroughTheFieldsFilter) {
   EXPECT_EQ(yard.events.back(), "end 42");
 }
 
-// Big fills are drawn by a program of their own: they must land where the layout puts them, in
-// their own colour, and blend by their alpha like every other fill.
+// Big fills are drawn by a program of their own, and a full-screen see-through panel is drawn
+// into the colours of everything under it: either way what shows must be each fill in its own
+// colour where the layout puts it, blended by its alpha over what lies under it.
 TEST_F(Window, BigPanelsShowTheirColourWhereTheyStandAndBlendByTheirAlpha) {
   frames(2);
   const testing::PngImage before = screenshot("before_panels");
@@ -222,6 +223,16 @@ TEST_F(Window, BigPanelsShowTheirColourWhereTheyStandAndBlendByTheirAlpha) {
   const glm::vec3 veiled = after.mean(x0, y0, x1, y1);
   const glm::vec3 expected = glm::mix(before.mean(x0, y0, x1, y1), glm::vec3(0, 0, 1), 0.5f);
   EXPECT_LT(glm::length(veiled - expected), 0.06f) << "the veil blends half of its blue in";
+
+  // The yard's panel lies under the veil (drawn before it), and shows through it the same way.
+  const glm::vec2 p0 = onScreen(testing::kPanelTopLeft) * px;
+  const glm::vec2 p1 = onScreen(testing::kPanelTopLeft + testing::kPanelSize) * px;
+  const glm::vec3 panel = after.mean(static_cast<int>(p0.x) + 20, static_cast<int>(p0.y) + 4,
+                                     static_cast<int>(p1.x) - 20, static_cast<int>(p0.y) + 12);
+  const Color magenta = testing::kPanelColor;
+  EXPECT_LT(
+      glm::length(panel - glm::mix(glm::vec3(magenta.r, magenta.g, magenta.b), glm::vec3(0, 0, 1), 0.5f)),
+      0.06f);
 }
 
 TEST_F(Window, EscPausesBehindAnOverlayAndF12SavesAScreenshotInTheWorkingFolder) {
