@@ -2,7 +2,11 @@
 #include "engine/render/draw_order.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <optional>
+
+#include "engine/render/sunlight.h"
 
 namespace tw {
 
@@ -41,6 +45,28 @@ bool mayShow(const DrawItem& item, const glm::mat4& viewProjection) {
   return true;
 }
 
+namespace {
+
+// Where the rays through the view's four corners come down onto the level `height`, before the
+// far plane; none when one of them does not.
+std::optional<std::array<glm::vec3, 4>> cornersOnLevel(const ViewSetup& view, float height) {
+  if (view.eye.y <= height) return std::nullopt;
+  const glm::mat4 inverse = glm::inverse(view.viewProjection());
+  std::array<glm::vec3, 4> hits{};
+  const glm::vec2 corners[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+  for (int i = 0; i < 4; ++i) {
+    const glm::vec4 nearPoint = inverse * glm::vec4(corners[i], -1, 1);
+    const glm::vec4 farPoint = inverse * glm::vec4(corners[i], 1, 1);
+    const glm::vec3 a = glm::vec3(nearPoint) / nearPoint.w;
+    const glm::vec3 b = glm::vec3(farPoint) / farPoint.w;
+    if (a.y <= height || b.y >= height) return std::nullopt;
+    hits[static_cast<std::size_t>(i)] = a + (b - a) * ((a.y - height) / (a.y - b.y));
+  }
+  return hits;
+}
+
+}  // namespace
+
 bool coversView(const DrawItem& item, const ViewSetup& view) {
   if (item.transparent || item.shader != ShaderKind::Standard) return false;
   if (item.mesh != MeshShape::Box && item.mesh != MeshShape::Plane) return false;
@@ -49,24 +75,32 @@ bool coversView(const DrawItem& item, const ViewSetup& view) {
     for (int row = 0; row < 3; ++row)
       if (row != column && std::abs(item.model[column][row]) > 1e-5f) return false;
   if (item.model[1][1] <= 0) return false;  // upside down: the "top" is the bottom
-  const float top = item.boundsMax.y;
-  if (view.eye.y <= top) return false;
-  const glm::mat4 inverse = glm::inverse(view.viewProjection());
-  for (glm::vec2 corner : {glm::vec2(-1, -1), glm::vec2(1, -1), glm::vec2(1, 1), glm::vec2(-1, 1)}) {
-    const glm::vec4 nearPoint = inverse * glm::vec4(corner, -1, 1);
-    const glm::vec4 farPoint = inverse * glm::vec4(corner, 1, 1);
-    const glm::vec3 a = glm::vec3(nearPoint) / nearPoint.w;
-    const glm::vec3 b = glm::vec3(farPoint) / farPoint.w;
-    // The corner's ray must come down onto the face before the far plane, inside its edges (the
-    // face is convex, so the four corners inside means the whole screen inside).
-    if (a.y <= top || b.y >= top) return false;
-    const float t = (a.y - top) / (a.y - b.y);
-    const glm::vec3 hit = a + (b - a) * t;
+  // The face is convex, so the four corners inside means the whole screen inside.
+  const auto hits = cornersOnLevel(view, item.boundsMax.y);
+  if (!hits) return false;
+  for (const glm::vec3& hit : *hits)
     if (hit.x < item.boundsMin.x || hit.x > item.boundsMax.x || hit.z < item.boundsMin.z ||
         hit.z > item.boundsMax.z)
       return false;
-  }
   return true;
+}
+
+const DrawItem* findBackdrop(const DrawList& list, const ViewSetup& view) {
+  const DrawItem* ground = nullptr;
+  for (const DrawItem& item : list.items)
+    if (coversView(item, view) && (!ground || item.boundsMax.y > ground->boundsMax.y)) ground = &item;
+  if (!ground) return nullptr;
+  // Unhazed where it shows: depth along the view is affine, so the farthest point of the face
+  // in view is one of the corners.
+  const auto hits = cornersOnLevel(view, ground->boundsMax.y);
+  for (const glm::vec3& hit : *hits)
+    if (glm::dot(hit - view.eye, view.forward) > sunlight::kHazeStart) return nullptr;
+  return ground;
+}
+
+glm::vec3 backdropColor(const DrawItem& item) {
+  return glm::vec3(item.color.r, item.color.g, item.color.b) * sunlight::lightOn({0, 1, 0}) +
+         glm::vec3(item.emission.r, item.emission.g, item.emission.b);
 }
 
 void orderOpaque(std::vector<const DrawItem*>& items, glm::vec3 eye) {

@@ -26,6 +26,15 @@ bool mayShow(const DrawItem& item, const glm::mat4& viewProjection);
 // of `view`: every pixel then shows something drawn, and the screen needs no clearing to the sky.
 bool coversView(const DrawItem& item, const ViewSetup& view);
 
+// The ground drawn as the screen's clear colour instead of as a mesh: the highest item that
+// covers the view, when its face shows evenly lit and unhazed (all of it in view nearer than the haze
+// starts). What the ground would hide is what lies below its top, so the renderer clips every
+// mesh, shadow, particle and label there instead. A software rasterizer spends one pass over the
+// screen less. Null when there is none.
+const DrawItem* findBackdrop(const DrawList& list, const ViewSetup& view);
+// The colour of such an item's top face: lit from straight above, with its emission.
+glm::vec3 backdropColor(const DrawItem& item);
+
 void orderOpaque(std::vector<const DrawItem*>& items, glm::vec3 eye);
 void orderTransparent(std::vector<const DrawItem*>& items, glm::vec3 eye);
 

@@ -10,6 +10,7 @@
 #include "engine/render/draw_order.h"
 #include "engine/render/internal/scene_shaders.h"
 #include "engine/render/mesh_data.h"
+#include "engine/render/sunlight.h"
 
 namespace tw::gl {
 
@@ -18,11 +19,11 @@ namespace {
 constexpr MeshShape kShapes[] = {MeshShape::Box,      MeshShape::Sphere, MeshShape::Capsule,
                                  MeshShape::Cylinder, MeshShape::Plane,  MeshShape::Cone};
 
-// Travels down from behind the viewer's left shoulder (the usual camera sits towards -Z).
-const glm::vec3 kToSun = glm::normalize(glm::vec3(-0.3f, 1.0f, -0.45f));
-
 glm::vec4 rgba(Color c) { return {c.r, c.g, c.b, c.a}; }
 glm::vec3 rgb(Color c) { return {c.r, c.g, c.b}; }
+
+// Lower than anything a level holds, and still a plain number for the shaders.
+constexpr float kNoClip = 1e30f;
 
 float halfExtentOf(MeshShape shape) { return shape == MeshShape::Plane ? 5.0f : 0.5f; }
 
@@ -138,22 +139,37 @@ void SceneRenderer::draw(const DrawList& list, int width, int height) {
   glDepthMask(GL_TRUE);
   bool first = true;
   for (const ViewSetup& view : list.views) {
+    const DrawItem* backdrop = nullptr;
     if (first) {
-      // Clearing a screen costs a software rasterizer a pass over every pixel: when the ground
-      // fills the view anyway, only the depth is cleared. The stencil goes with the depth (when
-      // the screen has one at all), so the two clear as one word instead of the depth bits being
-      // masked out of every pixel.
-      const bool covered = std::any_of(list.items.begin(), list.items.end(),
-                                       [&](const DrawItem& item) { return coversView(item, view); });
-      const Color sky = list.veil.over(view.clearColor);
-      glClearColor(sky.r, sky.g, sky.b, 1.0f);
+      // Every pass over the screen costs a software rasterizer dearly. A ground that fills the
+      // view evenly lit becomes the clear colour and is not drawn (draw_order.h); one that fills
+      // it otherwise is drawn and only the depth is cleared. The stencil goes with the depth
+      // (when the screen has one at all), so the two clear as one word instead of the depth bits
+      // being masked out of every pixel.
+      backdrop = findBackdrop(list, view);
+      const bool covered =
+          backdrop || std::any_of(list.items.begin(), list.items.end(),
+                                  [&](const DrawItem& item) { return coversView(item, view); });
+      Color clear = view.clearColor;
+      if (backdrop) {
+        const glm::vec3 ground = backdropColor(*backdrop);
+        clear = {ground.r, ground.g, ground.b, 1};
+      }
+      clear = list.veil.over(clear);
+      glClearColor(clear.r, clear.g, clear.b, 1.0f);
       glClearStencil(0);
-      glClear((covered ? 0 : GL_COLOR_BUFFER_BIT) | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+      glClear((covered && !backdrop ? 0 : GL_COLOR_BUFFER_BIT) | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
       first = false;
     } else {
       glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     }
-    drawView(list, view);
+    // What the ground would have hidden lies below its top: cut away there instead. Without a
+    // backdrop the cut goes far below everything as well as off, since a driver may honour the
+    // distance the shaders write whether the cut is on or not.
+    clipHeight_ = backdrop ? backdrop->boundsMax.y : -kNoClip;
+    if (backdrop) glEnable(GL_CLIP_DISTANCE0);
+    drawView(list, view, backdrop);
+    glDisable(GL_CLIP_DISTANCE0);
   }
   glBindVertexArray(0);
   glUseProgram(0);
@@ -172,6 +188,7 @@ void SceneRenderer::drawItem(const DrawItem& item, const ViewSetup& view, double
   if (item.shader == ShaderKind::Water) program = &water_;
   program->use();
   program->set("uVeil", veil_);
+  program->set("uClipHeight", clipHeight_);
   program->set("uModel", item.model);
   program->set("uViewProjection", view.viewProjection());
   program->set("uNormalMatrix", glm::inverseTranspose(linear));
@@ -180,7 +197,11 @@ void SceneRenderer::drawItem(const DrawItem& item, const ViewSetup& view, double
       program->set("uColor", rgba(item.color));
       program->set("uAlpha", item.color.a);
       program->set("uEmission", rgb(item.emission));
-      program->set("uToSun", kToSun);
+      program->set("uToSun", sunlight::kToSun);
+      program->set("uAmbientFromBelow", sunlight::kAmbientFromBelow);
+      program->set("uAmbientFromAbove", sunlight::kAmbientFromAbove);
+      program->set("uSun", sunlight::kSun);
+      program->set("uHaze", glm::vec3(sunlight::kHazeStart, sunlight::kHazeFull, sunlight::kHazeMost));
       program->set("uEye", view.eye);
       program->set("uViewForward", view.forward);
       // Planes are drawn from both sides, and see-through meshes show their far faces through
@@ -218,7 +239,7 @@ void SceneRenderer::drawItem(const DrawItem& item, const ViewSetup& view, double
   glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
 }
 
-void SceneRenderer::drawView(const DrawList& list, const ViewSetup& view) {
+void SceneRenderer::drawView(const DrawList& list, const ViewSetup& view, const DrawItem* backdrop) {
   currentViewProjection_ = view.viewProjection();
   // Opaque meshes. The world is left-handed, so outward faces wind clockwise on screen.
   glDisable(GL_BLEND);
@@ -230,7 +251,8 @@ void SceneRenderer::drawView(const DrawList& list, const ViewSetup& view) {
   opaque_.clear();
   const glm::mat4 viewProjection = view.viewProjection();
   for (const DrawItem& item : list.items)
-    if (mayShow(item, viewProjection)) (item.transparent ? transparent_ : opaque_).push_back(&item);
+    if (&item != backdrop && mayShow(item, viewProjection))
+      (item.transparent ? transparent_ : opaque_).push_back(&item);
   orderOpaque(opaque_, view.eye);
   for (const DrawItem* item : opaque_) {
     // A plane is seen from both sides (a floor from below, a sign from behind).
@@ -252,16 +274,16 @@ void SceneRenderer::drawView(const DrawList& list, const ViewSetup& view) {
 
   // Farthest first, so nearer see-through surfaces blend over the ones behind them.
   orderTransparent(transparent_, view.eye);
+  // See-through surfaces lie on what they share a height with: rings and water on the ground,
+  // a mat's bottom face on the floor under it. Pulled towards the eye they show whole instead
+  // of in stripes where the depth test decides pixel by pixel.
+  glEnable(GL_POLYGON_OFFSET_FILL);
   for (const DrawItem* item : transparent_) {
-    // Rings and water lie on top of the ground they share a height with.
     const bool flat = item->shader != ShaderKind::Standard;
-    if (flat) {
-      glEnable(GL_POLYGON_OFFSET_FILL);
-      glPolygonOffset(-1.0f, -8.0f);
-    }
+    glPolygonOffset(-1.0f, flat ? -8.0f : -4.0f);
     drawItem(*item, view, list.time);
-    if (flat) glDisable(GL_POLYGON_OFFSET_FILL);
   }
+  glDisable(GL_POLYGON_OFFSET_FILL);
 
   buildParticleQuads(list, view);
   drawQuads(particle_, quads_);
@@ -297,6 +319,7 @@ void SceneRenderer::drawQuads(Program& program, const std::vector<QuadVertex>& v
   }
   program.use();
   program.set("uVeil", veil_);
+  program.set("uClipHeight", clipHeight_);
   program.set("uViewProjection", currentViewProjection_);
   glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
 }

@@ -40,7 +40,8 @@ class SceneRenderer {
     float kind;
   };
 
-  void drawView(const DrawList& list, const ViewSetup& view);
+  // `backdrop`: an item already shown as the clear colour, left out.
+  void drawView(const DrawList& list, const ViewSetup& view, const DrawItem* backdrop);
   void drawItem(const DrawItem& item, const ViewSetup& view, double time);
   void drawQuads(Program& program, const std::vector<QuadVertex>& vertices);
   void buildShadowQuads(const DrawList& list);
@@ -54,6 +55,7 @@ class SceneRenderer {
   std::vector<QuadVertex> quads_;
   glm::mat4 currentViewProjection_{1.0f};  // of the view being drawn, for the quad programs
   glm::vec4 veil_{0, 0, 0, 1};             // the frame's screen veil as the shaders take it
+  float clipHeight_ = -1e30f;              // below it nothing is drawn while GL_CLIP_DISTANCE0 is on
   std::vector<GlyphQuad> glyphs_;
   std::vector<const DrawItem*> opaque_;
   std::vector<const DrawItem*> transparent_;

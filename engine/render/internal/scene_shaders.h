@@ -9,6 +9,7 @@ layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 uniform mat4 uModel;
 uniform mat4 uViewProjection;
+uniform float uClipHeight;  // nothing below it is drawn while the clip is on (a ground drawn as the clear colour)
 uniform mat3 uNormalMatrix;
 out vec3 vWorld;
 out vec3 vNormal;
@@ -19,6 +20,7 @@ void main() {
   vNormal = uNormalMatrix * aNormal;
   vLocal = aPosition;
   gl_Position = uViewProjection * world;
+  gl_ClipDistance[0] = world.y - uClipHeight;
 }
 )";
 
@@ -32,10 +34,14 @@ layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 uniform mat4 uModel;
 uniform mat4 uViewProjection;
+uniform float uClipHeight;  // nothing below it is drawn while the clip is on (a ground drawn as the clear colour)
 uniform mat3 uNormalMatrix;
 uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform vec3 uToSun;
+uniform vec3 uAmbientFromBelow;
+uniform vec3 uAmbientFromAbove;
+uniform vec3 uSun;
 uniform vec3 uEye;
 uniform vec3 uViewForward;
 uniform int uTwoSided;
@@ -48,11 +54,12 @@ void main() {
   // which side the eye is on.
   if (uTwoSided == 1 && dot(n, uEye - world.xyz) < 0.0) n = -n;
   float sun = max(dot(n, uToSun), 0.0);
-  vec3 ambient = mix(vec3(0.34, 0.33, 0.30), vec3(0.52, 0.56, 0.62), n.y * 0.5 + 0.5);
-  vec3 light = ambient + vec3(0.62, 0.58, 0.50) * sun;
+  vec3 ambient = mix(uAmbientFromBelow, uAmbientFromAbove, n.y * 0.5 + 0.5);
+  vec3 light = ambient + uSun * sun;
   vColor = uColor.rgb * light + uEmission;
   vDepth = dot(world.xyz - uEye, uViewForward);
   gl_Position = uViewProjection * world;
+  gl_ClipDistance[0] = world.y - uClipHeight;
 }
 )";
 
@@ -61,10 +68,11 @@ in vec3 vColor;
 in float vDepth;
 uniform float uAlpha;
 uniform vec3 uFogColor;
+uniform vec3 uHaze;  // where it starts, where it is full, how much of the sky it is then
 uniform vec4 uVeil;  // the screen veil: rgb its colour times its alpha, w 1 - alpha
 out vec4 fragColor;
 void main() {
-  fragColor = vec4(mix(vColor, uFogColor, smoothstep(45.0, 140.0, vDepth) * 0.6), uAlpha);
+  fragColor = vec4(mix(vColor, uFogColor, smoothstep(uHaze.x, uHaze.y, vDepth) * uHaze.z), uAlpha);
   fragColor.rgb = fragColor.rgb * uVeil.w + uVeil.rgb;
 }
 )";
@@ -151,6 +159,7 @@ layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in float aKind;
 uniform mat4 uViewProjection;
+uniform float uClipHeight;  // nothing below it is drawn while the clip is on (a ground drawn as the clear colour)
 out vec2 vUv;
 out vec4 vColor;
 flat out int vKind;
@@ -159,6 +168,7 @@ void main() {
   vColor = aColor;
   vKind = int(aKind + 0.5);
   gl_Position = uViewProjection * vec4(aPosition, 1.0);
+  gl_ClipDistance[0] = aPosition.y - uClipHeight;
 }
 )";
 

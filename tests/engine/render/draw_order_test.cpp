@@ -136,5 +136,42 @@ TEST(CoversView, onlyAnUnturnedOpaqueFaceUnderTheWholeViewCoversIt) {
   EXPECT_FALSE(coversView(ground(500), upward));
 }
 
+// The ground as the clear colour: only the highest face that fills the view, and only while all
+// of it in view is nearer than the haze starts.
+TEST(Backdrop, isTheHighestFaceFillingTheViewWhileItShowsUnhazed) {
+  auto slab = [](float top, float half) {
+    DrawItem item;
+    item.mesh = MeshShape::Box;
+    item.model = glm::scale(glm::translate(glm::mat4(1.0f), {0, top - 0.05f, 0}), {2 * half, 0.1f, 2 * half});
+    item.boundsMin = {-half, top - 0.1f, -half};
+    item.boundsMax = {half, top, half};
+    item.color = {0.4f, 0.7f, 0.3f, 1};
+    return item;
+  };
+  ViewSetup near = defaultViewSetup(16.0f / 9.0f);
+  DrawList list;
+  list.items = {slab(0, 300), slab(0.05f, 300), slab(0.2f, 2)};
+  const DrawItem* found = findBackdrop(list, near);
+  ASSERT_NE(found, nullptr);
+  EXPECT_EQ(found, &list.items[1]) << "the higher of the two that fill the view; the small one does not";
+
+  // Far up above the same ground, the view's far corners lie deep in the haze.
+  ViewSetup high = near;
+  high.eye = {0, 80, -80};
+  high.view = glm::lookAtLH(high.eye, glm::vec3(0), glm::vec3(0, 1, 0));
+  high.forward = glm::normalize(-high.eye);
+  ASSERT_TRUE(coversView(list.items[1], high));
+  EXPECT_EQ(findBackdrop(list, high), nullptr);
+
+  DrawList small;
+  small.items = {slab(0, 2)};
+  EXPECT_EQ(findBackdrop(small, near), nullptr);
+
+  // Its colour is the lit shader's for a face looking straight up.
+  const glm::vec3 colour = backdropColor(list.items[1]);
+  EXPECT_GT(colour.g, colour.r);
+  EXPECT_GT(colour.g, colour.b);
+}
+
 }  // namespace
 }  // namespace tw

@@ -11,6 +11,7 @@
 #include "engine/render/camera_math.h"
 #include "engine/render/game_window.h"
 #include "engine/ui/ui_service.h"
+#include "engine/visual/mesh_renderer.h"
 #include "png_image.h"
 #include "test_scenes.h"
 #include "test_window.h"
@@ -233,6 +234,39 @@ TEST_F(Window, BigPanelsShowTheirColourWhereTheyStandAndBlendByTheirAlpha) {
   EXPECT_LT(
       glm::length(panel - glm::mix(glm::vec3(magenta.r, magenta.g, magenta.b), glm::vec3(0, 0, 1), 0.5f)),
       0.06f);
+}
+
+// A ground that fills the view is the clear colour instead of a mesh, and what it would hide
+// (below its top) is cut away instead: the picture must be the one the drawn ground gives. The
+// ground turned by a hair is drawn as a mesh, for comparison.
+TEST_F(Window, AGroundFillingTheViewLooksTheSameAsTheGroundDrawn) {
+  GameObject* yardGround = world.find("Ground");
+  ASSERT_NE(yardGround, nullptr);
+  yardGround->setActive(false);
+  MeshRenderer& meadow = testing::addMesh(world, "Meadow", MeshShape::Box, {0, -0.05f, 0}, {400, 0.1f, 400},
+                                          {0.52f, 0.79f, 0.35f, 1});
+  // A post sunk half into the ground: the ground hides its lower half.
+  testing::addMesh(world, "Post", MeshShape::Box, {-3, -1.5f, 1}, {0.6f, 4, 0.6f}, {0.9f, 0.2f, 0.2f, 1});
+  frames(2);
+  const testing::PngImage asClear = screenshot("ground_clear");
+  meadow.gameObject().setLocalEulerAngles({0, 0.05f, 0});
+  frames(1);
+  const testing::PngImage asMesh = screenshot("ground_mesh");
+  ASSERT_EQ(asClear.width, asMesh.width);
+
+  // Grass off to the left, the post's base, the ground just in front of it (where the post's
+  // buried half would show if it were not cut away), and the crate's blob shadow.
+  const ViewSetup view = cameraSetup(*yard.camera->getComponent<CameraView>(),
+                                     static_cast<float>(asClear.width) / static_cast<float>(asClear.height));
+  const glm::vec2 size(asClear.width, asClear.height);
+  for (glm::vec3 at : {glm::vec3(-6, 0, -4), glm::vec3(-3, 0.05f, 0.65f), glm::vec3(-3, -0.4f, 0.7f),
+                       glm::vec3(3.0f, 0.0f, 1.4f)}) {
+    const auto p = worldToScreen(view, at, size);
+    ASSERT_TRUE(p);
+    const int x = static_cast<int>(p->x), y = static_cast<int>(p->y);
+    const glm::vec3 a = asClear.mean(x - 3, y - 3, x + 3, y + 3), b = asMesh.mean(x - 3, y - 3, x + 3, y + 3);
+    EXPECT_LT(glm::length(a - b), 0.02f) << "at " << at.x << ", " << at.y << ", " << at.z;
+  }
 }
 
 TEST_F(Window, EscPausesBehindAnOverlayAndF12SavesAScreenshotInTheWorkingFolder) {
