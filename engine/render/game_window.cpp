@@ -9,6 +9,7 @@
 #include <chrono>
 #include <ctime>
 #include <map>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -60,6 +61,13 @@ DesktopKey keyOf(SDL_Scancode code) {
     default:
       return DesktopKey::Other;
   }
+}
+
+// Mesa's rasterizers that run on the CPU.
+bool isSoftwareRenderer(std::string_view renderer) {
+  for (std::string_view name : {"llvmpipe", "softpipe", "swrast"})
+    if (renderer.find(name) != std::string_view::npos) return true;
+  return false;
 }
 
 float axisValue(Sint16 v) { return std::max(-1.0f, static_cast<float>(v) / 32767.0f); }
@@ -215,6 +223,7 @@ std::unique_ptr<GameWindow> GameWindow::open(const WindowSettings& settings, std
     return nullptr;
   }
   if (!sceneProblem.empty()) warnings += "labels in the world are not drawn: " + sceneProblem + "\n";
+  impl->scene->setDepthSlices(isSoftwareRenderer(renderer ? renderer : ""));
   if (!labelFont) warnings += "labels in the world are not drawn: no DejaVu font found\n";
 
   std::unique_ptr<GameWindow> w(new GameWindow(std::move(impl)));

@@ -22,6 +22,10 @@ constexpr MeshShape kShapes[] = {MeshShape::Box,      MeshShape::Sphere, MeshSha
 glm::vec4 rgba(Color c) { return {c.r, c.g, c.b, c.a}; }
 glm::vec3 rgb(Color c) { return {c.r, c.g, c.b}; }
 
+// How many frames share one clearing of the depth buffer on a software rasterizer. Each gets
+// an eighth of the range: 21 of the buffer's 24 bits, plenty at the game's near and far planes.
+constexpr int kDepthSlices = 8;
+
 // Lower than anything a level holds, and still a plain number for the shaders.
 constexpr float kNoClip = 1e30f;
 
@@ -135,6 +139,19 @@ void SceneRenderer::draw(const DrawList& list, int width, int height) {
   glViewport(0, 0, width, height);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
+  // Depth slices: each frame draws into a nearer slice of the depth range than the one before,
+  // so what earlier frames left in the buffer is always farther and the buffer needs clearing
+  // only once every kDepthSlices frames (and when it is made anew at another size).
+  bool clearDepth = true;
+  if (depthSlices_) {
+    const glm::ivec2 size(width, height);
+    if (size != depthSize_) slice_ = 0;
+    depthSize_ = size;
+    clearDepth = slice_ == 0;
+    const float n = static_cast<float>(kDepthSlices);
+    glDepthRange(1.0 - static_cast<double>(slice_ + 1) / n, 1.0 - static_cast<double>(slice_) / n);
+    slice_ = (slice_ + 1) % kDepthSlices;
+  }
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
   bool first = true;
@@ -158,7 +175,9 @@ void SceneRenderer::draw(const DrawList& list, int width, int height) {
       clear = list.veil.over(clear);
       glClearColor(clear.r, clear.g, clear.b, 1.0f);
       glClearStencil(0);
-      glClear((covered && !backdrop ? 0 : GL_COLOR_BUFFER_BIT) | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+      const GLbitfield bits = (covered && !backdrop ? 0 : GL_COLOR_BUFFER_BIT) |
+                              (clearDepth ? GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT : 0);
+      if (bits) glClear(bits);
       first = false;
     } else {
       glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
@@ -171,6 +190,7 @@ void SceneRenderer::draw(const DrawList& list, int width, int height) {
     drawView(list, view, backdrop);
     glDisable(GL_CLIP_DISTANCE0);
   }
+  glDepthRange(0, 1);
   glBindVertexArray(0);
   glUseProgram(0);
   glDepthMask(GL_TRUE);

@@ -26,6 +26,10 @@ class SceneRenderer {
   bool init(const std::string& fontFile, std::string& error);
   void draw(const DrawList& list, int viewportWidth, int viewportHeight);
   bool hasLabelFont() const { return font_.loaded(); }
+  // On a software rasterizer, where clearing the depth buffer is a pass over every pixel, frames
+  // share one clearing (scene_renderer.cpp). Off by default: a GPU clears for nothing, and not
+  // every driver keeps the depth buffer from one frame to the next.
+  void setDepthSlices(bool on) { depthSlices_ = on; }
 
  private:
   struct GpuMesh {
@@ -55,7 +59,11 @@ class SceneRenderer {
   std::vector<QuadVertex> quads_;
   glm::mat4 currentViewProjection_{1.0f};  // of the view being drawn, for the quad programs
   glm::vec4 veil_{0, 0, 0, 1};             // the frame's screen veil as the shaders take it
-  float clipHeight_ = -1e30f;              // below it nothing is drawn while GL_CLIP_DISTANCE0 is on
+  float clipHeight_ = -1e30f;
+  bool depthSlices_ = false;
+  int slice_ = 0;               // the slice of the depth range the next frame draws into
+  glm::ivec2 depthSize_{0, 0};  // of the depth buffer when it was last cleared              // below it
+                                // nothing is drawn while GL_CLIP_DISTANCE0 is on
   std::vector<GlyphQuad> glyphs_;
   std::vector<const DrawItem*> opaque_;
   std::vector<const DrawItem*> transparent_;

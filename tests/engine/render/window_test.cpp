@@ -269,6 +269,29 @@ TEST_F(Window, AGroundFillingTheViewLooksTheSameAsTheGroundDrawn) {
   }
 }
 
+// Frames may share one clearing of the depth buffer: whatever a frame leaves there must never
+// hide what the next one draws. A shield in front of the crate comes and goes frame by frame,
+// through more frames than one clearing lasts; each time it has gone, the crate shows.
+TEST_F(Window, WhatAFrameLeftInTheDepthBufferNeverHidesTheNextFrame) {
+  MeshRenderer& shield = testing::addMesh(world, "Shield", MeshShape::Box, {2.1f, 3.4f, -2}, {3, 3, 0.2f},
+                                          {0.1f, 0.1f, 0.8f, 1});
+  frames(1);
+  const ViewSetup view =
+      cameraSetup(*yard.camera->getComponent<CameraView>(), static_cast<float>(window->drawableSize().x) /
+                                                                static_cast<float>(window->drawableSize().y));
+  const auto crate = worldToScreen(view, {3, 0.5f, 1.5f}, glm::vec2(window->drawableSize()));
+  ASSERT_TRUE(crate);
+  const int x = static_cast<int>(crate->x), y = static_cast<int>(crate->y);
+  for (int round = 0; round < 10; ++round) {
+    shield.gameObject().setActive(true);
+    const glm::vec3 hidden = screenshot("shield").mean(x - 3, y - 3, x + 3, y + 3);
+    EXPECT_GT(hidden.b, hidden.r) << "round " << round << ": the shield stands in front of the crate";
+    shield.gameObject().setActive(false);
+    const glm::vec3 shown = screenshot("crate").mean(x - 3, y - 3, x + 3, y + 3);
+    EXPECT_GT(shown.r, shown.b + 0.1f) << "round " << round << ": the crate shows again";
+  }
+}
+
 TEST_F(Window, EscPausesBehindAnOverlayAndF12SavesAScreenshotInTheWorkingFolder) {
   frames(2);
   const float open = screenshot("running").mean(0, 0, 200, 200).g;
