@@ -85,17 +85,26 @@ bool coversView(const DrawItem& item, const ViewSetup& view) {
   return true;
 }
 
-const DrawItem* findBackdrop(const DrawList& list, const ViewSetup& view) {
-  const DrawItem* ground = nullptr;
+const DrawItem* coveringFace(const DrawList& list, const ViewSetup& view) {
+  const DrawItem* face = nullptr;
   for (const DrawItem& item : list.items)
-    if (coversView(item, view) && (!ground || item.boundsMax.y > ground->boundsMax.y)) ground = &item;
-  if (!ground) return nullptr;
-  // Unhazed where it shows: depth along the view is affine, so the farthest point of the face
-  // in view is one of the corners.
-  const auto hits = cornersOnLevel(view, ground->boundsMax.y);
+    if (coversView(item, view) && (!face || item.boundsMax.y > face->boundsMax.y)) face = &item;
+  return face;
+}
+
+bool showsUnhazed(const DrawItem& face, const ViewSetup& view) {
+  // Depth along the view is affine, so the farthest point of the face in view is one of the
+  // corners.
+  const auto hits = cornersOnLevel(view, face.boundsMax.y);
+  if (!hits) return false;
   for (const glm::vec3& hit : *hits)
-    if (glm::dot(hit - view.eye, view.forward) > sunlight::kHazeStart) return nullptr;
-  return ground;
+    if (glm::dot(hit - view.eye, view.forward) > sunlight::kHazeStart) return false;
+  return true;
+}
+
+const DrawItem* findBackdrop(const DrawList& list, const ViewSetup& view) {
+  const DrawItem* face = coveringFace(list, view);
+  return face && showsUnhazed(*face, view) ? face : nullptr;
 }
 
 glm::vec3 backdropColor(const DrawItem& item) {

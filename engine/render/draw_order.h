@@ -32,6 +32,10 @@ bool coversView(const DrawItem& item, const ViewSetup& view);
 // mesh, shadow, particle and label there instead. A software rasterizer spends one pass over the
 // screen less. Null when there is none.
 const DrawItem* findBackdrop(const DrawList& list, const ViewSetup& view);
+// Its two parts: the highest item that covers the view (coversView), or null; and whether all of
+// such a face in view is nearer than the haze starts.
+const DrawItem* coveringFace(const DrawList& list, const ViewSetup& view);
+bool showsUnhazed(const DrawItem& face, const ViewSetup& view);
 // The colour of such an item's top face: lit from straight above, with its emission.
 glm::vec3 backdropColor(const DrawItem& item);
 

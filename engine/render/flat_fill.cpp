@@ -3,7 +3,11 @@
 
 #include <imgui.h>
 
+#include <memory>
+#include <string>
+
 #include "engine/render/internal/gl.h"
+#include "engine/render/internal/gl_program.h"
 
 namespace tw::gl::flat_fill {
 
@@ -28,46 +32,11 @@ void main() { fragColor = vColor; }
 
 struct State {
   GLuint sampler = 0;
-  GLuint program = 0;
+  std::unique_ptr<Program> program;  // null until built, and when it cannot be
   GLint projection = -1;
   bool tried = false;  // to build the program, on the first fill
 };
 State gState;
-
-GLuint compile(GLenum kind, const char* source) {
-  const GLuint shader = glCreateShader(kind);
-  glShaderSource(shader, 1, &source, nullptr);
-  glCompileShader(shader);
-  GLint ok = 0;
-  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-  if (ok) return shader;
-  glDeleteShader(shader);
-  return 0;
-}
-
-// On the back end's attribute slots, so that its vertex layout feeds this program as it is.
-GLuint buildProgram(GLint positionSlot, GLint colorSlot) {
-  const GLuint vs = compile(GL_VERTEX_SHADER, kVertex);
-  const GLuint fs = compile(GL_FRAGMENT_SHADER, kFragment);
-  GLuint program = 0;
-  if (vs && fs) {
-    program = glCreateProgram();
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
-    glBindAttribLocation(program, static_cast<GLuint>(positionSlot), "Position");
-    glBindAttribLocation(program, static_cast<GLuint>(colorSlot), "Color");
-    glLinkProgram(program);
-    GLint ok = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (!ok) {
-      glDeleteProgram(program);
-      program = 0;
-    }
-  }
-  if (vs) glDeleteShader(vs);
-  if (fs) glDeleteShader(fs);
-  return program;
-}
 
 void switchToFlat(const ImDrawList*, const ImDrawCmd*) {
   GLint backend = 0;
@@ -79,8 +48,15 @@ void switchToFlat(const ImDrawList*, const ImDrawCmd*) {
     const GLint position = backend ? glGetAttribLocation(backendProgram, "Position") : -1;
     const GLint color = backend ? glGetAttribLocation(backendProgram, "Color") : -1;
     if (position >= 0 && color >= 0 && backendProjection >= 0) {
-      gState.program = buildProgram(position, color);
-      if (gState.program) gState.projection = glGetUniformLocation(gState.program, "ProjMtx");
+      // On the back end's attribute slots, so that its vertex layout feeds this program as it is.
+      auto program = std::make_unique<Program>();
+      std::string why;
+      if (program->build(
+              kVertex, kFragment, why,
+              {{"Position", static_cast<GLuint>(position)}, {"Color", static_cast<GLuint>(color)}})) {
+        gState.projection = program->location("ProjMtx");
+        gState.program = std::move(program);
+      }
     }
   }
   if (!gState.program || backendProjection < 0) {
@@ -89,7 +65,7 @@ void switchToFlat(const ImDrawList*, const ImDrawCmd*) {
   }
   GLfloat projection[16];
   glGetUniformfv(backendProgram, backendProjection, projection);
-  glUseProgram(gState.program);
+  gState.program->use();
   glUniformMatrix4fv(gState.projection, 1, GL_FALSE, projection);
 }
 
@@ -106,8 +82,7 @@ void init() {
 
 void release() {
   if (gState.sampler) glDeleteSamplers(1, &gState.sampler);
-  if (gState.program) glDeleteProgram(gState.program);
-  gState = State{};
+  gState = State{};  // the program goes with it
 }
 
 void begin(ImDrawList* list) {

@@ -360,9 +360,10 @@ bool GameWindow::runFrame(World& world) {
   ImGui::NewFrame();
   // A full-screen panel's see-through background is drawn into the world's colours instead of
   // over them (screen_veil.h).
-  const std::optional<FoundVeil> veil = findScreenVeil(uiElementsInDrawOrder(world));
+  const std::vector<GameObject*> elements = uiElementsInDrawOrder(world);
+  const std::optional<FoundVeil> veil = findScreenVeil(elements);
   m.list.veil = veil ? veil->veil : ScreenVeil{};
-  m.hud.build(world, input_, glm::vec2(window), veil);
+  m.hud.build(world, input_, glm::vec2(window), elements, veil);
   ImGui::Render();
   input_.setTyping(io.WantTextInput);
 

@@ -31,7 +31,8 @@ Program::~Program() {
   if (id_) glDeleteProgram(id_);
 }
 
-bool Program::build(const char* vertexSource, const char* fragmentSource, std::string& error) {
+bool Program::build(const char* vertexSource, const char* fragmentSource, std::string& error,
+                    std::initializer_list<AttributeSlot> slots) {
   const GLuint vs = compile(GL_VERTEX_SHADER, vertexSource, error);
   if (!vs) return false;
   const GLuint fs = compile(GL_FRAGMENT_SHADER, fragmentSource, error);
@@ -42,6 +43,7 @@ bool Program::build(const char* vertexSource, const char* fragmentSource, std::s
   id_ = glCreateProgram();
   glAttachShader(id_, vs);
   glAttachShader(id_, fs);
+  for (const AttributeSlot& a : slots) glBindAttribLocation(id_, a.slot, a.name);
   glLinkProgram(id_);
   glDeleteShader(vs);
   glDeleteShader(fs);

@@ -149,7 +149,7 @@ void HudRenderer::initGl() { flat_fill::init(); }
 void HudRenderer::releaseGl() { flat_fill::release(); }
 
 void HudRenderer::build(World& world, DesktopInput& input, glm::vec2 screen,
-                        const std::optional<FoundVeil>& veil) {
+                        const std::vector<GameObject*>& elements, const std::optional<FoundVeil>& veil) {
   ImGui::SetNextWindowPos(ImVec2(0, 0));
   ImGui::SetNextWindowSize(vec(screen));
   const ImGuiWindowFlags flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBackground |
@@ -157,21 +157,20 @@ void HudRenderer::build(World& world, DesktopInput& input, glm::vec2 screen,
                                  ImGuiWindowFlags_NoFocusOnAppearing |
                                  ImGuiWindowFlags_NoBringToFrontOnFocus | ImGuiWindowFlags_NoNav;
   ImGui::Begin("##tw_hud", nullptr, flags);
-  drawElements(world, input, screen, veil);
+  drawElements(elements, input, screen, veil);
   ImGui::End();
   // Under the pause screen or the video the fields show but take no typing.
   const auto* ads = DeviceServices::of(world).as<SimulatedAdService>();
-  drawInputFields(world, screen, input.pause().paused() || (ads && ads->isShowingVideo()));
+  drawInputFields(elements, screen, input.pause().paused() || (ads && ads->isShowingVideo()));
   drawJoystick(world);
   drawVideo(world, input, screen);
   if (input.pause().paused()) drawPause(screen);
 }
 
-void HudRenderer::drawElements(World& world, DesktopInput& input, glm::vec2 screen,
-                               const std::optional<FoundVeil>& veil) {
+void HudRenderer::drawElements(const std::vector<GameObject*>& elements, DesktopInput& input,
+                               glm::vec2 screen, const std::optional<FoundVeil>& veil) {
   ImDrawList* dl = ImGui::GetWindowDrawList();
   const float s = uiScale(screen);
-  const std::vector<GameObject*> elements = uiElementsInDrawOrder(world);
   for (std::size_t index = 0; index < elements.size(); ++index) {
     GameObject* object = elements[index];
     // What lies under the veil is drawn veiled; the veil itself is already in every colour.
@@ -220,8 +219,8 @@ void HudRenderer::drawElements(World& world, DesktopInput& input, glm::vec2 scre
   }
 }
 
-void HudRenderer::drawInputFields(World& world, glm::vec2 screen, bool blocked) {
-  for (GameObject* object : uiElementsInDrawOrder(world)) {
+void HudRenderer::drawInputFields(const std::vector<GameObject*>& elements, glm::vec2 screen, bool blocked) {
+  for (GameObject* object : elements) {
     UiInputField* field = object->getComponent<UiInputField>();
     if (!field || !field->enabled()) continue;
     const ScreenRect rect = screenRectOf(*object, screen);

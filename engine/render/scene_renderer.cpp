@@ -163,10 +163,9 @@ void SceneRenderer::draw(const DrawList& list, int width, int height) {
       // it otherwise is drawn and only the depth is cleared. The stencil goes with the depth
       // (when the screen has one at all), so the two clear as one word instead of the depth bits
       // being masked out of every pixel.
-      backdrop = findBackdrop(list, view);
-      const bool covered =
-          backdrop || std::any_of(list.items.begin(), list.items.end(),
-                                  [&](const DrawItem& item) { return coversView(item, view); });
+      const DrawItem* face = coveringFace(list, view);
+      if (face && showsUnhazed(*face, view)) backdrop = face;
+      const bool covered = face != nullptr;
       Color clear = view.clearColor;
       if (backdrop) {
         const glm::vec3 ground = backdropColor(*backdrop);
@@ -199,7 +198,7 @@ void SceneRenderer::draw(const DrawList& list, int width, int height) {
   glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
-void SceneRenderer::drawItem(const DrawItem& item, const ViewSetup& view, double time) {
+void SceneRenderer::drawItem(const DrawItem& item, double time) {
   const glm::mat3 linear(item.model);
   // A mesh scaled flat to nothing has no normals to speak of and covers no pixels.
   if (std::abs(glm::determinant(linear)) < 1e-12f) return;
@@ -207,27 +206,16 @@ void SceneRenderer::drawItem(const DrawItem& item, const ViewSetup& view, double
   if (item.shader == ShaderKind::Ring) program = &ring_;
   if (item.shader == ShaderKind::Water) program = &water_;
   program->use();
-  program->set("uVeil", veil_);
-  program->set("uClipHeight", clipHeight_);
   program->set("uModel", item.model);
-  program->set("uViewProjection", view.viewProjection());
   program->set("uNormalMatrix", glm::inverseTranspose(linear));
   switch (item.shader) {
     case ShaderKind::Standard:
       program->set("uColor", rgba(item.color));
       program->set("uAlpha", item.color.a);
       program->set("uEmission", rgb(item.emission));
-      program->set("uToSun", sunlight::kToSun);
-      program->set("uAmbientFromBelow", sunlight::kAmbientFromBelow);
-      program->set("uAmbientFromAbove", sunlight::kAmbientFromAbove);
-      program->set("uSun", sunlight::kSun);
-      program->set("uHaze", glm::vec3(sunlight::kHazeStart, sunlight::kHazeFull, sunlight::kHazeMost));
-      program->set("uEye", view.eye);
-      program->set("uViewForward", view.forward);
       // Planes are drawn from both sides, and see-through meshes show their far faces through
       // the near ones: those faces are lit as the side the eye is on.
       program->set("uTwoSided", item.mesh == MeshShape::Plane || item.transparent ? 1 : 0);
-      program->set("uFogColor", glm::vec3(rgb(view.clearColor)));
       break;
     case ShaderKind::Ring:
       program->set("uColor", rgba(item.color));
@@ -259,8 +247,27 @@ void SceneRenderer::drawItem(const DrawItem& item, const ViewSetup& view, double
   glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
 }
 
+void SceneRenderer::setViewUniforms(const ViewSetup& view) {
+  for (Program* program : {&lit_, &ring_, &water_, &shadow_, &particle_, &text_}) {
+    program->use();
+    program->set("uViewProjection", view.viewProjection());
+    program->set("uVeil", veil_);
+    program->set("uClipHeight", clipHeight_);
+  }
+  lit_.use();
+  lit_.set("uToSun", sunlight::kToSun);
+  lit_.set("uAmbientFromBelow", sunlight::kAmbientFromBelow);
+  lit_.set("uAmbientFromAbove", sunlight::kAmbientFromAbove);
+  lit_.set("uSun", sunlight::kSun);
+  lit_.set("uHaze", glm::vec3(sunlight::kHazeStart, sunlight::kHazeFull, sunlight::kHazeMost));
+  lit_.set("uEye", view.eye);
+  lit_.set("uViewForward", view.forward);
+  lit_.set("uFogColor", glm::vec3(rgb(view.clearColor)));
+}
+
 void SceneRenderer::drawView(const DrawList& list, const ViewSetup& view, const DrawItem* backdrop) {
-  currentViewProjection_ = view.viewProjection();
+  // What every draw of the view shares, set once per program.
+  setViewUniforms(view);
   // Opaque meshes. The world is left-handed, so outward faces wind clockwise on screen.
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
@@ -277,7 +284,7 @@ void SceneRenderer::drawView(const DrawList& list, const ViewSetup& view, const 
   for (const DrawItem* item : opaque_) {
     // A plane is seen from both sides (a floor from below, a sign from behind).
     if (item->mesh == MeshShape::Plane) glDisable(GL_CULL_FACE);
-    drawItem(*item, view, list.time);
+    drawItem(*item, list.time);
     if (item->mesh == MeshShape::Plane) glEnable(GL_CULL_FACE);
   }
 
@@ -301,7 +308,7 @@ void SceneRenderer::drawView(const DrawList& list, const ViewSetup& view, const 
   for (const DrawItem* item : transparent_) {
     const bool flat = item->shader != ShaderKind::Standard;
     glPolygonOffset(-1.0f, flat ? -8.0f : -4.0f);
-    drawItem(*item, view, list.time);
+    drawItem(*item, list.time);
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
 
@@ -338,9 +345,6 @@ void SceneRenderer::drawQuads(Program& program, const std::vector<QuadVertex>& v
                  indices.data(), GL_STATIC_DRAW);
   }
   program.use();
-  program.set("uVeil", veil_);
-  program.set("uClipHeight", clipHeight_);
-  program.set("uViewProjection", currentViewProjection_);
   glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
 }
 

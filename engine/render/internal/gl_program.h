@@ -3,6 +3,7 @@
 #pragma once
 
 #include <glm/glm.hpp>
+#include <initializer_list>
 #include <string>
 #include <unordered_map>
 
@@ -17,8 +18,15 @@ class Program {
   Program& operator=(const Program&) = delete;
   ~Program();
 
+  // An input of the vertex shader put on a given attribute slot before linking.
+  struct AttributeSlot {
+    const char* name;
+    GLuint slot;
+  };
+
   // Compiles and links; on failure returns false with the driver's log in `error`.
-  bool build(const char* vertexSource, const char* fragmentSource, std::string& error);
+  bool build(const char* vertexSource, const char* fragmentSource, std::string& error,
+             std::initializer_list<AttributeSlot> slots = {});
   void use() const { glUseProgram(id_); }
   GLuint id() const { return id_; }
 

@@ -9,6 +9,7 @@
 #include <glm/glm.hpp>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/render/screen_veil.h"
 
@@ -16,6 +17,7 @@ struct ImFont;
 
 namespace tw {
 class DesktopInput;
+class GameObject;
 class World;
 }  // namespace tw
 
@@ -31,12 +33,15 @@ class HudRenderer {
   void releaseGl();
   // `veil`: the screen's veil (screen_veil.h), already drawn into the world's colours: its own
   // fill is left out and what lies under it is drawn veiled.
-  void build(World& world, DesktopInput& input, glm::vec2 screenSize, const std::optional<FoundVeil>& veil);
+  // `elements`: the overlay's elements in draw order (uiElementsInDrawOrder), which `veil`'s
+  // index counts in.
+  void build(World& world, DesktopInput& input, glm::vec2 screenSize,
+             const std::vector<GameObject*>& elements, const std::optional<FoundVeil>& veil);
 
  private:
-  void drawElements(World& world, DesktopInput& input, glm::vec2 screen,
+  void drawElements(const std::vector<GameObject*>& elements, DesktopInput& input, glm::vec2 screen,
                     const std::optional<FoundVeil>& veil);
-  void drawInputFields(World& world, glm::vec2 screen, bool blocked);
+  void drawInputFields(const std::vector<GameObject*>& elements, glm::vec2 screen, bool blocked);
   void drawJoystick(World& world);
   void drawVideo(World& world, DesktopInput& input, glm::vec2 screen);
   void drawPause(glm::vec2 screen);

@@ -46,7 +46,8 @@ class SceneRenderer {
 
   // `backdrop`: an item already shown as the clear colour, left out.
   void drawView(const DrawList& list, const ViewSetup& view, const DrawItem* backdrop);
-  void drawItem(const DrawItem& item, const ViewSetup& view, double time);
+  void setViewUniforms(const ViewSetup& view);
+  void drawItem(const DrawItem& item, double time);
   void drawQuads(Program& program, const std::vector<QuadVertex>& vertices);
   void buildShadowQuads(const DrawList& list);
   void buildParticleQuads(const DrawList& list, const ViewSetup& view);
@@ -57,8 +58,7 @@ class SceneRenderer {
   GLuint quadVao_ = 0, quadVbo_ = 0, quadEbo_ = 0;
   std::size_t quadCapacity_ = 0;
   std::vector<QuadVertex> quads_;
-  glm::mat4 currentViewProjection_{1.0f};  // of the view being drawn, for the quad programs
-  glm::vec4 veil_{0, 0, 0, 1};             // the frame's screen veil as the shaders take it
+  glm::vec4 veil_{0, 0, 0, 1};  // the frame's screen veil as the shaders take it
   float clipHeight_ = -1e30f;
   bool depthSlices_ = false;
   int slice_ = 0;               // the slice of the depth range the next frame draws into
