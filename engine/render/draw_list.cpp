@@ -151,6 +151,22 @@ void footprint(const DrawItem& item, glm::vec2& u, glm::vec2& v) {
   v = glm::vec2(-dir.y, dir.x) * std::sqrt(minor);
 }
 
+// How far above the surface a caster's bottom may be for it to count as standing on it.
+constexpr float kRestingGap = 0.02f;
+// A cylinder's base is a polygon of sixteen sides, whose edges come within 0.98 of its circle.
+constexpr float kHiddenShare = 0.95f;
+
+// True when the item is turned only about the vertical: its base lies flat on what it stands on.
+bool standsUpright(const DrawItem& item) {
+  constexpr float kTolerance = 1e-4f;
+  const glm::vec3 x(item.model[0]), y(item.model[1]), z(item.model[2]);
+  return std::abs(y.x) <= kTolerance * glm::length(y) && std::abs(y.z) <= kTolerance * glm::length(y) &&
+         std::abs(x.y) <= kTolerance * glm::length(x) && std::abs(z.y) <= kTolerance * glm::length(z);
+}
+
+// As the renderer decides it: a mesh scaled flat to nothing is not drawn and hides nothing.
+bool hasVolume(const DrawItem& item) { return std::abs(glm::determinant(glm::mat3(item.model))) >= 1e-12f; }
+
 }  // namespace
 
 std::vector<ShadowDisc> blobShadows(const std::vector<DrawItem>& items) {
@@ -196,6 +212,12 @@ std::vector<ShadowDisc> blobShadows(const std::vector<DrawItem>& items) {
     disc.axisU = glm::vec3(du.x, 0, du.y) * lu;
     disc.axisV = glm::vec3(dv.x, 0, dv.y) * lv;
     disc.strength = 0.5f * fade;
+    if (standsUpright(caster) && height <= kRestingGap && hasVolume(caster) &&
+        (caster.mesh == MeshShape::Box || caster.mesh == MeshShape::Cylinder)) {
+      // The footprint ellipse lies inside the caster's base; a little less of it, so that the
+      // rim of what is left out never shows past the base's edge.
+      disc.hidden = {kHiddenShare * glm::length(u) / lu, kHiddenShare * glm::length(v) / lv};
+    }
     out.push_back(disc);
   }
   return out;

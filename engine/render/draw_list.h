@@ -63,6 +63,10 @@ struct ShadowDisc {
   glm::vec3 axisU{0.5f, 0.0f, 0.0f};
   glm::vec3 axisV{0.0f, 0.0f, 0.5f};
   float strength = 0.4f;  // darkness at the centre, 0..1
+  // The part its caster hides, as fractions of the two axes: an ellipse inside the footprint of
+  // an upright box or cylinder standing on the surface, which covers it from every side the eye
+  // can be on. Left undrawn; 0 when nothing of it is certainly hidden.
+  glm::vec2 hidden{0.0f};
 };
 
 struct LabelItem {

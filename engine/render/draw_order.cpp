@@ -25,6 +25,14 @@ bool isFloorLike(const DrawItem& item) {
   return narrower >= 2.0f && size.y < 0.25f * narrower;
 }
 
+bool isSheet(const DrawItem& item) {
+  if (item.mesh != MeshShape::Box) return false;
+  std::array<float, 3> sides{glm::length(glm::vec3(item.model[0])), glm::length(glm::vec3(item.model[1])),
+                             glm::length(glm::vec3(item.model[2]))};
+  std::sort(sides.begin(), sides.end());
+  return sides[0] * 10.0f <= sides[1];
+}
+
 bool mayShow(const DrawItem& item, const glm::mat4& viewProjection) {
   glm::vec4 corners[8];
   for (int i = 0; i < 8; ++i) {

@@ -17,6 +17,13 @@ namespace tw {
 // A mesh at least 2 m across both ways whose height is under a quarter of its narrower side.
 bool isFloorLike(const DrawItem& item);
 
+// A box at least ten times as wide both ways as it is thick (a mat, a pane), measured along its
+// own axes. Seen through, its far face lies right behind the near one: drawn too, it would lay
+// the colour on twice wherever it passes the depth test, over the bare ground but not on a floor
+// its bottom is sunk into. The renderer draws such a see-through box from the eye's side only,
+// one sheet of its colour.
+bool isSheet(const DrawItem& item);
+
 // False when the item's box of bounds lies wholly outside one side of the view's frustum (it
 // cannot show); true when it may show. Culling such items spares the vertex work and the
 // binning, which the drawing thread does alone before the rasterizer's threads start.

@@ -214,7 +214,8 @@ void SceneRenderer::drawItem(const DrawItem& item, double time) {
       program->set("uAlpha", item.color.a);
       program->set("uEmission", rgb(item.emission));
       // Planes are drawn from both sides, and see-through meshes show their far faces through
-      // the near ones: those faces are lit as the side the eye is on.
+      // the near ones (sheets excepted, draw_order.h): those faces are lit as the side the eye
+      // is on.
       program->set("uTwoSided", item.mesh == MeshShape::Plane || item.transparent ? 1 : 0);
       break;
     case ShaderKind::Ring:
@@ -244,7 +245,11 @@ void SceneRenderer::drawItem(const DrawItem& item, double time) {
   }
   const GpuMesh& mesh = meshes_[static_cast<std::size_t>(item.mesh)];
   glBindVertexArray(mesh.vao);
+  // A mirrored mesh winds the other way round: its outward faces would be culled.
+  const bool mirrored = glm::determinant(linear) < 0;
+  if (mirrored) glFrontFace(GL_CCW);
   glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
+  if (mirrored) glFrontFace(GL_CW);
 }
 
 void SceneRenderer::setViewUniforms(const ViewSetup& view) {
@@ -308,7 +313,10 @@ void SceneRenderer::drawView(const DrawList& list, const ViewSetup& view, const 
   for (const DrawItem* item : transparent_) {
     const bool flat = item->shader != ShaderKind::Standard;
     glPolygonOffset(-1.0f, flat ? -8.0f : -4.0f);
+    const bool sheet = isSheet(*item);
+    if (sheet) glEnable(GL_CULL_FACE);
     drawItem(*item, list.time);
+    if (sheet) glDisable(GL_CULL_FACE);
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
 
@@ -349,6 +357,9 @@ void SceneRenderer::drawQuads(Program& program, const std::vector<QuadVertex>& v
 }
 
 void SceneRenderer::buildShadowQuads(const DrawList& list) {
+  // A hole of less than this share of the disc's square saves fewer pixels than its extra
+  // seven quads cost.
+  constexpr float kWorthAHole = 0.09f;
   // A twelve-sided disc instead of the square around it: the blob fades to nothing at its rim,
   // so the square's corners were a quarter of the pixels for no shade. Five quads fan out
   // from the first corner to cover it.
@@ -363,15 +374,24 @@ void SceneRenderer::buildShadowQuads(const DrawList& list) {
   quads_.clear();
   for (const ShadowDisc& s : list.shadows) {
     const glm::vec4 color(0, 0, 0, s.strength);
-    auto corner = [&](std::size_t i) {
-      const glm::vec2 c = kRim[i];
-      quads_.push_back({s.centre + s.axisU * c.x + s.axisV * c.y, c, color, 0});
-    };
+    auto at = [&](glm::vec2 c) { quads_.push_back({s.centre + s.axisU * c.x + s.axisV * c.y, c, color, 0}); };
+    // Under a box standing on the ground most of the blob is hidden by the box itself; a ring
+    // of twelve quads around that part is cheaper than shading it to lose the depth test.
+    if (s.hidden.x * s.hidden.y >= kWorthAHole) {
+      for (std::size_t i = 0; i < kRim.size(); ++i) {
+        const glm::vec2 a = kRim[i], b = kRim[(i + 1) % kRim.size()];
+        at(a);
+        at(b);
+        at(b * s.hidden);
+        at(a * s.hidden);
+      }
+      continue;
+    }
     for (std::size_t first = 1; first + 2 < kRim.size(); first += 2) {
-      corner(0);
-      corner(first);
-      corner(first + 1);
-      corner(first + 2);
+      at(kRim[0]);
+      at(kRim[first]);
+      at(kRim[first + 1]);
+      at(kRim[first + 2]);
     }
   }
 }

@@ -287,5 +287,56 @@ TEST(BlobShadows, AHeadDoesNotShadowTheBodyItSitsOn) {
   for (const ShadowDisc& s : shadows) EXPECT_NEAR(s.centre.y, 0.01f, 1e-5f);
 }
 
+// The part of a blob that its caster certainly hides is left out: inside the base of an upright
+// box or cylinder standing on the surface. Anything raised, tilted, round underneath or flat to
+// nothing hides none of it.
+TEST(BlobShadows, WhatTheCasterHidesIsLeftOutOnlyUnderAnUprightBaseOnTheSurface) {
+  DrawItem turned = box({0, 0.5f, 0}, {2, 1, 1});
+  turned.model = glm::translate(glm::mat4(1.0f), glm::vec3(0, 0.5f, 0)) *
+                 glm::rotate(glm::mat4(1.0f), glm::radians(30.0f), glm::vec3(0, 1, 0)) *
+                 glm::scale(glm::mat4(1.0f), glm::vec3(2, 1, 1));
+  DrawItem tilted = box({0, 0.5f, 0}, {1, 1, 1});
+  tilted.model = glm::translate(glm::mat4(1.0f), glm::vec3(0, 0.5f, 0)) *
+                 glm::rotate(glm::mat4(1.0f), glm::radians(10.0f), glm::vec3(1, 0, 0));
+  struct Case {
+    const char* what;
+    DrawItem caster;
+    bool hides;
+  };
+  const Case cases[] = {
+      {"a crate on the floor", box({0, 0.5f, 0}, {1, 1, 1}), true},
+      {"a long shelf", box({0, 0.6f, 0}, {2.2f, 1.2f, 1.6f}), true},
+      {"a barrel", box({0, 1, 0}, {1, 1, 1}, MeshShape::Cylinder), true},
+      {"a crate turned about the vertical", turned, true},
+      {"a crate tilted", tilted, false},
+      {"a crate held up", box({0, 0.8f, 0}, {1, 1, 1}), false},
+      {"a ball", box({0, 0.5f, 0}, {1, 1, 1}, MeshShape::Sphere), false},
+      {"a crate flat to nothing", box({0, 0, 0}, {1, 0, 1}), false},
+  };
+  for (const Case& c : cases) {
+    const std::vector<ShadowDisc> shadows = blobShadows({box({0, 0, 0}, {1, 1, 1}, MeshShape::Plane), c.caster});
+    ASSERT_EQ(shadows.size(), 1u) << c.what;
+    const ShadowDisc& s = shadows[0];
+    if (!c.hides) {
+      EXPECT_EQ(s.hidden, glm::vec2(0)) << c.what;
+      continue;
+    }
+    // The left-out ellipse lies inside the caster's base: every point of its rim, brought back
+    // into the caster's own units, is within the unit box (or circle) it stands on.
+    const glm::mat4 toCaster = glm::inverse(c.caster.model);
+    for (int i = 0; i < 32; ++i) {
+      const float a = 6.2831853f * static_cast<float>(i) / 32;
+      const glm::vec3 rim = s.centre + s.axisU * (s.hidden.x * std::cos(a)) + s.axisV * (s.hidden.y * std::sin(a));
+      const glm::vec3 local(toCaster * glm::vec4(rim, 1));
+      if (c.caster.mesh == MeshShape::Cylinder)
+        EXPECT_LT(glm::length(glm::vec2(local.x, local.z)), 0.5f * 0.98f) << c.what;
+      else
+        EXPECT_LT(std::max(std::abs(local.x), std::abs(local.z)), 0.5f) << c.what;
+    }
+    // And it is most of the base: the rest of the disc is the blob around it.
+    EXPECT_GT(s.hidden.x * s.hidden.y, 0.2f) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace tw

@@ -48,6 +48,30 @@ TEST(FloorLike, isWideFlatMeshesOnly) {
   for (const Case& c : cases) EXPECT_EQ(isFloorLike(boxBetween(glm::vec3(0), c.size)), c.floor) << c.what;
 }
 
+TEST(Sheet, isABoxTenTimesWiderBothWaysThanThickAlongItsOwnAxes) {
+  struct Case {
+    const char* what;
+    MeshShape mesh;
+    glm::mat4 model;
+    bool sheet;
+  };
+  const glm::mat4 upright = glm::rotate(glm::mat4(1.0f), glm::radians(90.0f), glm::vec3(1, 0, 0));
+  const Case cases[] = {
+      {"a mat", MeshShape::Box, glm::scale(glm::mat4(1.0f), {1.5f, 0.02f, 1.5f}), true},
+      {"a pane stood up", MeshShape::Box, upright * glm::scale(glm::mat4(1.0f), {2, 0.05f, 1}), true},
+      {"just too thick", MeshShape::Box, glm::scale(glm::mat4(1.0f), {1.5f, 0.16f, 1.5f}), false},
+      {"a long thin rail", MeshShape::Box, glm::scale(glm::mat4(1.0f), {4, 0.1f, 0.1f}), false},
+      {"a glass cube", MeshShape::Box, glm::mat4(1.0f), false},
+      {"a flat cylinder", MeshShape::Cylinder, glm::scale(glm::mat4(1.0f), {1.5f, 0.02f, 1.5f}), false},
+  };
+  for (const Case& c : cases) {
+    DrawItem item;
+    item.mesh = c.mesh;
+    item.model = c.model;
+    EXPECT_EQ(isSheet(item), c.sheet) << c.what;
+  }
+}
+
 TEST(DrawOrder, opaqueGoesNearestFirstAndFloorsLastHighestFirst) {
   std::vector<Named> scene = {
       {"ground", boxBetween({-18, -0.1f, -17}, {18, 0, 11})},

@@ -269,6 +269,52 @@ TEST_F(Window, AGroundFillingTheViewLooksTheSameAsTheGroundDrawn) {
   }
 }
 
+// A see-through mat is one sheet of its colour, blended once by its alpha, whatever it lies on:
+// the bare ground (drawn as the clear colour) or a floor its bottom is sunk into. Its colour as an
+// opaque mat and the surface under it give what each must show. A mirrored box shows its outside
+// as the same box unmirrored does.
+TEST_F(Window, SeeThroughMatsBlendOnceAndAMirroredBoxShowsItsOutside) {
+  world.find("Ground")->setActive(false);
+  testing::addMesh(world, "Meadow", MeshShape::Box, {0, -0.05f, 0}, {400, 0.1f, 400}, {0.52f, 0.79f, 0.35f, 1});
+  testing::addMesh(world, "Floor", MeshShape::Box, {-3, -0.005f, 0}, {3, 0.03f, 3}, {0.55f, 0.4f, 0.3f, 1});
+  const Color matColor{0.95f, 0.95f, 0.9f, 0.5f};
+  MeshRenderer& onGround = testing::addMesh(world, "MatOnGround", MeshShape::Box, {0, 0.01f, -1},
+                                            {1.5f, 0.02f, 1.5f}, matColor);
+  MeshRenderer& onFloor = testing::addMesh(world, "MatOnFloor", MeshShape::Box, {-3, 0.01f, 0},
+                                           {1.5f, 0.02f, 1.5f}, matColor);
+  MeshRenderer& mirrored =
+      testing::addMesh(world, "Mirrored", MeshShape::Box, {3, 0.5f, -2}, {-1, 1, 1}, {0.2f, 0.3f, 0.9f, 1});
+  const ViewSetup view =
+      cameraSetup(*yard.camera->getComponent<CameraView>(), static_cast<float>(window->drawableSize().x) /
+                                                                static_cast<float>(window->drawableSize().y));
+  auto sample = [&](const testing::PngImage& image, glm::vec3 at) {
+    const auto p = worldToScreen(view, at, glm::vec2(image.width, image.height));
+    EXPECT_TRUE(p);
+    const int x = p ? static_cast<int>(p->x) : 0, y = p ? static_cast<int>(p->y) : 0;
+    return image.mean(x - 3, y - 3, x + 3, y + 3);
+  };
+  const glm::vec3 groundMat(0, 0.02f, -1), floorMat(-3, 0.02f, 0), boxSide(3, 0.5f, -2.5f);
+
+  frames(2);
+  const testing::PngImage seeThrough = screenshot("mats");
+  onGround.color.a = onFloor.color.a = 1;
+  mirrored.gameObject().setLocalScale({1, 1, 1});
+  frames(1);
+  const testing::PngImage opaque = screenshot("mats_opaque");
+  onGround.gameObject().setActive(false);
+  onFloor.gameObject().setActive(false);
+  frames(1);
+  const testing::PngImage bare = screenshot("no_mats");
+
+  for (glm::vec3 at : {groundMat, floorMat}) {
+    const glm::vec3 expected = glm::mix(sample(bare, at), sample(opaque, at), matColor.a);
+    EXPECT_LT(glm::length(sample(seeThrough, at) - expected), 0.03f) << "at " << at.x << ", " << at.z;
+  }
+  const glm::vec3 mirroredSide = sample(seeThrough, boxSide), plainSide = sample(opaque, boxSide);
+  EXPECT_LT(glm::length(mirroredSide - plainSide), 0.02f);
+  EXPECT_GT(plainSide.b, plainSide.r + 0.2f);
+}
+
 // Frames may share one clearing of the depth buffer: whatever a frame leaves there must never
 // hide what the next one draws. A shield in front of the crate comes and goes frame by frame,
 // through more frames than one clearing lasts; each time it has gone, the crate shows.
