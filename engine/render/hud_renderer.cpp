@@ -111,10 +111,11 @@ void fillRect(ImDrawList* dl, const ScreenRect& r, Color c, float rounding,
               const ScreenVeil* veil = nullptr) {
   if (r.size.x <= 0 || r.size.y <= 0 || c.a <= 0) return;
   if (veil) c = veil->over(c);
+  rounding = std::min(rounding, 0.5f * std::min(r.size.x, r.size.y));
+  if (rounding > 0 && flat_fill::fillRounded(dl, vec(r.min), vec(r.max()), rounding, color32(c))) return;
   const bool big = r.size.x * r.size.y >= kFlatFillArea;
   if (big) flat_fill::begin(dl);
-  dl->AddRectFilled(vec(r.min), vec(r.max()), color32(c),
-                    std::min(rounding, 0.5f * std::min(r.size.x, r.size.y)));
+  dl->AddRectFilled(vec(r.min), vec(r.max()), color32(c), rounding);
   if (big) flat_fill::end(dl);
 }
 
@@ -150,6 +151,7 @@ void HudRenderer::releaseGl() { flat_fill::release(); }
 
 void HudRenderer::build(World& world, DesktopInput& input, glm::vec2 screen,
                         const std::vector<GameObject*>& elements, const std::optional<FoundVeil>& veil) {
+  flat_fill::prepare(ImGui::GetBackgroundDrawList());
   ImGui::SetNextWindowPos(ImVec2(0, 0));
   ImGui::SetNextWindowSize(vec(screen));
   const ImGuiWindowFlags flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBackground |

@@ -236,6 +236,42 @@ TEST_F(Window, BigPanelsShowTheirColourWhereTheyStandAndBlendByTheirAlpha) {
       0.06f);
 }
 
+// A panel's corners are cut round and its edges smoothed over a pixel, and nothing of it leaks
+// past its rectangle.
+TEST_F(Window, PanelsHaveRoundCornersAndSmoothEdgesWithinTheirRectangle) {
+  frames(2);
+  const testing::PngImage before = screenshot("before_board");
+  GameObject& board = world.createObject("Board", world.find("Canvas"));
+  testing::placeTopLeft(board, {400, 300}, {480, 240});
+  board.addComponent<UiPanel>().backgroundColor = {1, 0.9f, 0, 1};
+  frames(1);
+  const testing::PngImage after = screenshot("board");
+
+  const float px = static_cast<float>(after.width) / static_cast<float>(window->windowSize().x);
+  const glm::vec2 a = onScreen({400, 300}) * px, b = onScreen({880, 540}) * px;
+  const int x0 = static_cast<int>(std::lround(a.x)), y0 = static_cast<int>(std::lround(a.y));
+  const int x1 = static_cast<int>(std::lround(b.x)), y1 = static_cast<int>(std::lround(b.y));
+  const glm::vec3 yellow(1, 0.9f, 0);
+  auto isWorld = [&](int x, int y) { return glm::length(after.at(x, y) - before.at(x, y)) < 0.03f; };
+  EXPECT_LT(glm::length(after.at((x0 + x1) / 2, (y0 + y1) / 2) - yellow), 0.03f);
+  for (auto [x, y] : {std::pair{x0, y0}, {x1 - 1, y0}, {x0, y1 - 1}, {x1 - 1, y1 - 1}})
+    EXPECT_TRUE(isWorld(x, y)) << "the corner at " << x << ", " << y << " is cut away";
+  for (int x = x0 - 4; x < x1 + 4; x += 7) {
+    EXPECT_TRUE(isWorld(x, y0 - 2)) << "above the board at x " << x;
+    EXPECT_TRUE(isWorld(x, y1 + 1)) << "below the board at x " << x;
+  }
+  EXPECT_LT(glm::length(after.at((x0 + x1) / 2, y0) - yellow), 0.1f) << "the top edge's first row";
+  // Where the top row meets the round corner, a pixel the edge passes through is partly both.
+  const int radius = static_cast<int>(14 * uiScale(glm::vec2(window->windowSize())) * px);
+  bool blended = false;
+  for (int x = x0; x < x0 + radius; ++x) {
+    const glm::vec3 c = after.at(x, y0 + 1), world = before.at(x, y0 + 1);
+    const float share = glm::dot(c - world, yellow - world) / glm::dot(yellow - world, yellow - world);
+    blended = blended || (share > 0.15f && share < 0.85f);
+  }
+  EXPECT_TRUE(blended) << "the corner's edge is smoothed";
+}
+
 // A ground that fills the view is the clear colour instead of a mesh, and what it would hide
 // (below its top) is cut away instead: the picture must be the one the drawn ground gives. The
 // ground turned by a hair is drawn as a mesh, for comparison.
