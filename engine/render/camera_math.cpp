@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <limits>
 
 #include "engine/visual/camera_view.h"
 #include "engine/world/game_object.h"
@@ -52,6 +53,15 @@ ViewSetup defaultViewSetup(float aspect) {
   ViewSetup v = fromPose(eye, glm::quatLookAtLH(forward, glm::vec3(0, 1, 0)));
   v.projection = glm::perspectiveLH_NO(glm::radians(40.0f), safeAspect(aspect), 0.3f, 1000.0f);
   return v;
+}
+
+float projectedRadiusPixels(const ViewSetup& view, glm::vec3 centre, float radius, float viewportHeight) {
+  const float scale = view.projection[1][1] * 0.5f * viewportHeight;
+  // A perspective projection divides by the depth (its w), an orthographic one does not.
+  if (view.projection[2][3] == 0.0f) return radius * scale;
+  const float nearest = glm::dot(centre - view.eye, view.forward) - radius;
+  if (nearest <= 1e-3f) return std::numeric_limits<float>::infinity();
+  return radius * scale / nearest;
 }
 
 std::optional<glm::vec2> worldToScreen(const ViewSetup& view, glm::vec3 world, glm::vec2 screenSize) {

@@ -31,6 +31,10 @@ ViewSetup cameraSetup(const CameraView& camera, float aspect);
 // What a scene without a camera is seen through: from above and behind the origin, looking at it.
 ViewSetup defaultViewSetup(float aspect);
 
+// The largest radius in pixels that a ball of `radius` around `centre` can show with, in a
+// viewport `viewportHeight` pixels tall; as good as endless when the eye is in it or behind it.
+float projectedRadiusPixels(const ViewSetup& view, glm::vec3 centre, float radius, float viewportHeight);
+
 // The window pixel where `world` shows; none behind the camera.
 std::optional<glm::vec2> worldToScreen(const ViewSetup& view, glm::vec3 world, glm::vec2 screenSize);
 

@@ -65,21 +65,20 @@ struct State {
 };
 State gState;
 
-std::unique_ptr<Program> buildOnSlots(const char* vertex, const char* fragment, GLuint backend,
-                                      bool withUv) {
+std::unique_ptr<Program> buildOnSlots(const char* vertex, const char* fragment, GLuint backend, bool withUv) {
   const GLint position = glGetAttribLocation(backend, "Position");
   const GLint uv = glGetAttribLocation(backend, "UV");
   const GLint color = glGetAttribLocation(backend, "Color");
   if (position < 0 || color < 0 || (withUv && uv < 0)) return nullptr;
   auto program = std::make_unique<Program>();
   std::string why;
-  const bool built =
-      withUv ? program->build(vertex, fragment, why,
-                              {{"Position", static_cast<GLuint>(position)},
-                               {"UV", static_cast<GLuint>(uv)},
-                               {"Color", static_cast<GLuint>(color)}})
-             : program->build(vertex, fragment, why,
-                              {{"Position", static_cast<GLuint>(position)}, {"Color", static_cast<GLuint>(color)}});
+  const bool built = withUv ? program->build(vertex, fragment, why,
+                                             {{"Position", static_cast<GLuint>(position)},
+                                              {"UV", static_cast<GLuint>(uv)},
+                                              {"Color", static_cast<GLuint>(color)}})
+                            : program->build(vertex, fragment, why,
+                                             {{"Position", static_cast<GLuint>(position)},
+                                              {"Color", static_cast<GLuint>(color)}});
   if (!built || program->location("ProjMtx") < 0) return nullptr;
   return program;
 }
@@ -158,10 +157,12 @@ bool fillRounded(ImDrawList* list, ImVec2 min, ImVec2 max, float rounding, ImU32
   for (const float sx : {-1.0f, 1.0f}) {
     for (const float sy : {-1.0f, 1.0f}) {
       const ImVec2 arc(centre.x + sx * (half.x - r), centre.y + sy * (half.y - r));
-      const ImVec2 inner = centre, outer(centre.x + sx * (half.x + kMargin), centre.y + sy * (half.y + kMargin));
+      const ImVec2 inner = centre,
+                   outer(centre.x + sx * (half.x + kMargin), centre.y + sy * (half.y + kMargin));
       auto corner = [&](float x, float y) { return ImVec2((x - arc.x) * sx / r, (y - arc.y) * sy / r); };
       const ImVec2 a(inner.x, inner.y), b(outer.x, inner.y), c(outer.x, outer.y), d(inner.x, outer.y);
-      list->PrimQuadUV(a, b, c, d, corner(a.x, a.y), corner(b.x, b.y), corner(c.x, c.y), corner(d.x, d.y), color);
+      list->PrimQuadUV(a, b, c, d, corner(a.x, a.y), corner(b.x, b.y), corner(c.x, c.y), corner(d.x, d.y),
+                       color);
     }
   }
   list->AddCallback(ImDrawCallback_ResetRenderState, nullptr);

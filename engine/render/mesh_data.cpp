@@ -8,10 +8,20 @@ namespace tw {
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
-// Small on screen and lit per vertex: 16 around and 10 from pole to pole keep them round at
-// 720p with less than half the triangles of 24 by 16.
-constexpr int kSegments = 16;  // around the vertical axis
-constexpr int kRings = 10;     // pole to pole on a sphere
+
+// How finely a round mesh is cut: segments around the vertical axis, rings from pole to pole of
+// a sphere (even, so that a capsule's halves get as many). 16 by 10 at most.
+struct Detail {
+  int segments = kRoundSegments;
+  int rings = 10;
+};
+
+Detail detailFor(int segments) {
+  if (segments >= kRoundSegments) return {};
+  // Rings in the same proportion, rounded up to even.
+  const int rings = (segments * 10 + kRoundSegments - 1) / kRoundSegments;
+  return {segments, rings + rings % 2};
+}
 
 void addQuad(MeshData& m, glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, glm::vec3 normal) {
   const auto base = static_cast<std::uint32_t>(m.vertices.size());
@@ -38,11 +48,11 @@ struct ProfilePoint {
   float radius, y, normalRadius, normalY;
 };
 
-void addRevolution(MeshData& m, const std::vector<ProfilePoint>& profile) {
+void addRevolution(MeshData& m, const std::vector<ProfilePoint>& profile, int segments = kRoundSegments) {
   const auto base = static_cast<std::uint32_t>(m.vertices.size());
   for (const ProfilePoint& p : profile) {
-    for (int s = 0; s <= kSegments; ++s) {
-      const float a = 2 * kPi * static_cast<float>(s) / kSegments;
+    for (int s = 0; s <= segments; ++s) {
+      const float a = 2 * kPi * static_cast<float>(s) / static_cast<float>(segments);
       const float c = std::cos(a), sn = std::sin(a);
       glm::vec3 n(p.normalRadius * c, p.normalY, p.normalRadius * sn);
       const float len = glm::length(n);
@@ -50,12 +60,12 @@ void addRevolution(MeshData& m, const std::vector<ProfilePoint>& profile) {
       m.vertices.push_back({{p.radius * c, p.y, p.radius * sn}, n});
     }
   }
-  const std::uint32_t row = kSegments + 1;
+  const auto row = static_cast<std::uint32_t>(segments + 1);
   for (std::uint32_t r = 0; r + 1 < profile.size(); ++r) {
     // At a pole a row's points all coincide and half of each quad has no area: left out.
     const bool bottomPole = std::abs(profile[r].radius) < 1e-5f;
     const bool topPole = std::abs(profile[r + 1].radius) < 1e-5f;
-    for (std::uint32_t s = 0; s < static_cast<std::uint32_t>(kSegments); ++s) {
+    for (std::uint32_t s = 0; s < static_cast<std::uint32_t>(segments); ++s) {
       const std::uint32_t a = base + r * row + s, b = a + 1, c = a + row, d = c + 1;
       // Angle grows from +X towards +Z: seen from outside, (a, c, d) and (a, d, b) wind
       // counter-clockwise with y up.
@@ -72,11 +82,11 @@ void addDisc(MeshData& m, float y, float radius, float facing) {
   const auto centre = static_cast<std::uint32_t>(m.vertices.size());
   const glm::vec3 n(0, facing, 0);
   m.vertices.push_back({{0, y, 0}, n});
-  for (int s = 0; s <= kSegments; ++s) {
-    const float a = 2 * kPi * static_cast<float>(s) / kSegments;
+  for (int s = 0; s <= kRoundSegments; ++s) {
+    const float a = 2 * kPi * static_cast<float>(s) / kRoundSegments;
     m.vertices.push_back({{radius * std::cos(a), y, radius * std::sin(a)}, n});
   }
-  for (std::uint32_t s = 0; s < static_cast<std::uint32_t>(kSegments); ++s) {
+  for (std::uint32_t s = 0; s < static_cast<std::uint32_t>(kRoundSegments); ++s) {
     const std::uint32_t a = centre + 1 + s, b = a + 1;
     if (facing > 0) {
       for (std::uint32_t i : {centre, b, a}) m.indices.push_back(i);
@@ -88,9 +98,8 @@ void addDisc(MeshData& m, float y, float radius, float facing) {
 
 // Rings of a hemisphere of radius r centred at height y, from its equator to the pole (up) or
 // from the pole to the equator (down).
-std::vector<ProfilePoint> hemisphere(float y, float r, bool up) {
+std::vector<ProfilePoint> hemisphere(float y, float r, bool up, int rings) {
   std::vector<ProfilePoint> out;
-  const int rings = kRings / 2;
   for (int i = 0; i <= rings; ++i) {
     const float t = up ? static_cast<float>(i) / rings : static_cast<float>(rings - i) / rings;
     const float a = t * kPi / 2;  // 0 at the equator
@@ -100,22 +109,22 @@ std::vector<ProfilePoint> hemisphere(float y, float r, bool up) {
   return out;
 }
 
-MeshData sphere() {
+MeshData sphere(Detail d) {
   MeshData m;
   std::vector<ProfilePoint> profile;
-  for (int i = 0; i <= kRings; ++i) {
-    const float a = -kPi / 2 + kPi * static_cast<float>(i) / kRings;
+  for (int i = 0; i <= d.rings; ++i) {
+    const float a = -kPi / 2 + kPi * static_cast<float>(i) / static_cast<float>(d.rings);
     profile.push_back({0.5f * std::cos(a), 0.5f * std::sin(a), std::cos(a), std::sin(a)});
   }
-  addRevolution(m, profile);
+  addRevolution(m, profile, d.segments);
   return m;
 }
 
-MeshData capsule() {
+MeshData capsule(Detail d) {
   MeshData m;
-  std::vector<ProfilePoint> profile = hemisphere(-0.5f, 0.5f, false);
-  for (const ProfilePoint& p : hemisphere(0.5f, 0.5f, true)) profile.push_back(p);
-  addRevolution(m, profile);
+  std::vector<ProfilePoint> profile = hemisphere(-0.5f, 0.5f, false, d.rings / 2);
+  for (const ProfilePoint& p : hemisphere(0.5f, 0.5f, true, d.rings / 2)) profile.push_back(p);
+  addRevolution(m, profile, d.segments);
   return m;
 }
 
@@ -144,14 +153,14 @@ MeshData plane() {
 
 }  // namespace
 
-MeshData buildMesh(MeshShape shape) {
+MeshData buildMesh(MeshShape shape, int roundSegments) {
   switch (shape) {
     case MeshShape::Box:
       return box();
     case MeshShape::Sphere:
-      return sphere();
+      return sphere(detailFor(roundSegments));
     case MeshShape::Capsule:
-      return capsule();
+      return capsule(detailFor(roundSegments));
     case MeshShape::Cylinder:
       return cylinder();
     case MeshShape::Plane:
@@ -160,6 +169,13 @@ MeshData buildMesh(MeshShape shape) {
       return cone();
   }
   return box();
+}
+
+int roundSegmentsFor(float radiusPixels) {
+  constexpr float kMostStray = 0.5f;  // pixels
+  for (const int n : kCoarserRoundSegments)
+    if (radiusPixels * (1.0f - std::cos(kPi / static_cast<float>(n))) <= kMostStray) return n;
+  return kRoundSegments;
 }
 
 LocalBounds meshBounds(MeshShape shape) {

@@ -31,7 +31,17 @@ struct LocalBounds {
   glm::vec3 max{0.0f};
 };
 
-MeshData buildMesh(MeshShape shape);
+// Round meshes (the sphere and the capsule) come in coarser cuts for when they are small on
+// screen: `roundSegments` around (8, 12 or kRoundSegments), with rings in proportion. Lit per
+// vertex, 16 around and 10 from pole to pole keep them round at 720p with less than half the
+// triangles of 24 by 16. The cylinder and the cone are always cut 16 round.
+inline constexpr int kRoundSegments = 16;
+inline constexpr int kCoarserRoundSegments[] = {8, 12};
+MeshData buildMesh(MeshShape shape, int roundSegments = kRoundSegments);
+// The fewest segments, of those a round mesh comes in, whose outline strays at most half a pixel
+// from the circle it stands for when that circle's radius is `radiusPixels` on screen: a polygon
+// of n sides falls short of its circle by r (1 - cos(pi / n)). kRoundSegments beyond.
+int roundSegmentsFor(float radiusPixels);
 // The box around the mesh in its own units.
 LocalBounds meshBounds(MeshShape shape);
 

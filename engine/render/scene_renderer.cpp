@@ -47,14 +47,39 @@ float particleKind(ParticleShape s) {
   return 4;
 }
 
+// Vertex array, vertices and indices of a mesh on attribute slots 0 (position) and 1 (normal).
+template <class Mesh>
+void upload(const MeshData& data, Mesh& m) {
+  glGenVertexArrays(1, &m.vao);
+  glBindVertexArray(m.vao);
+  glGenBuffers(1, &m.vbo);
+  glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
+               data.vertices.data(), GL_STATIC_DRAW);
+  glGenBuffers(1, &m.ebo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
+               data.indices.data(), GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                        reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                        reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
+  m.count = static_cast<GLsizei>(data.indices.size());
+}
+
 }  // namespace
 
 SceneRenderer::~SceneRenderer() {
-  for (GpuMesh& m : meshes_) {
+  auto release = [](GpuMesh& m) {
     if (m.vao) glDeleteVertexArrays(1, &m.vao);
     if (m.vbo) glDeleteBuffers(1, &m.vbo);
     if (m.ebo) glDeleteBuffers(1, &m.ebo);
-  }
+  };
+  for (GpuMesh& m : meshes_) release(m);
+  for (auto& cuts : coarseRound_)
+    for (GpuMesh& m : cuts) release(m);
   if (quadVao_) glDeleteVertexArrays(1, &quadVao_);
   if (quadVbo_) glDeleteBuffers(1, &quadVbo_);
   if (quadEbo_) glDeleteBuffers(1, &quadEbo_);
@@ -81,27 +106,10 @@ bool SceneRenderer::init(const std::string& fontFile, std::string& error) {
     }
   }
 
-  for (MeshShape shape : kShapes) {
-    const MeshData data = buildMesh(shape);
-    GpuMesh& m = meshes_[static_cast<std::size_t>(shape)];
-    glGenVertexArrays(1, &m.vao);
-    glBindVertexArray(m.vao);
-    glGenBuffers(1, &m.vbo);
-    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
-                 data.vertices.data(), GL_STATIC_DRAW);
-    glGenBuffers(1, &m.ebo);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)), data.indices.data(),
-                 GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                          reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                          reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
-    m.count = static_cast<GLsizei>(data.indices.size());
+  for (MeshShape shape : kShapes) upload(buildMesh(shape), meshes_[static_cast<std::size_t>(shape)]);
+  for (std::size_t cut = 0; cut < coarseRound_[0].size(); ++cut) {
+    upload(buildMesh(MeshShape::Sphere, kCoarserRoundSegments[cut]), coarseRound_[0][cut]);
+    upload(buildMesh(MeshShape::Capsule, kCoarserRoundSegments[cut]), coarseRound_[1][cut]);
   }
 
   glGenVertexArrays(1, &quadVao_);
@@ -137,6 +145,7 @@ void SceneRenderer::draw(const DrawList& list, int width, int height) {
   veil_ = {list.veil.color.r * veilAlpha, list.veil.color.g * veilAlpha, list.veil.color.b * veilAlpha,
            1.0f - veilAlpha};
   glViewport(0, 0, width, height);
+  viewHeight_ = static_cast<float>(height);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   // Depth slices: each frame draws into a nearer slice of the depth range than the one before,
@@ -186,7 +195,9 @@ void SceneRenderer::draw(const DrawList& list, int width, int height) {
     // distance the shaders write whether the cut is on or not.
     clipHeight_ = backdrop ? backdrop->boundsMax.y : -kNoClip;
     if (backdrop) glEnable(GL_CLIP_DISTANCE0);
+    view_ = &view;
     drawView(list, view, backdrop);
+    view_ = nullptr;
     glDisable(GL_CLIP_DISTANCE0);
   }
   glDepthRange(0, 1);
@@ -243,13 +254,27 @@ void SceneRenderer::drawItem(const DrawItem& item, double time) {
       break;
     }
   }
-  const GpuMesh& mesh = meshes_[static_cast<std::size_t>(item.mesh)];
+  const GpuMesh& mesh = meshFor(item);
   glBindVertexArray(mesh.vao);
   // A mirrored mesh winds the other way round: its outward faces would be culled.
   const bool mirrored = glm::determinant(linear) < 0;
   if (mirrored) glFrontFace(GL_CCW);
   glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr);
   if (mirrored) glFrontFace(GL_CW);
+}
+
+const SceneRenderer::GpuMesh& SceneRenderer::meshFor(const DrawItem& item) const {
+  const std::size_t shape = static_cast<std::size_t>(item.mesh);
+  const bool round = item.mesh == MeshShape::Sphere || item.mesh == MeshShape::Capsule;
+  if (!round || !view_) return meshes_[shape];
+  const glm::vec3 extent = item.boundsMax - item.boundsMin;
+  const float radius = 0.5f * std::max({extent.x, extent.y, extent.z});
+  const int segments = roundSegmentsFor(
+      projectedRadiusPixels(*view_, 0.5f * (item.boundsMin + item.boundsMax), radius, viewHeight_));
+  for (std::size_t cut = 0; cut < coarseRound_[0].size(); ++cut)
+    if (segments == kCoarserRoundSegments[cut])
+      return coarseRound_[item.mesh == MeshShape::Sphere ? 0 : 1][cut];
+  return meshes_[shape];
 }
 
 void SceneRenderer::setViewUniforms(const ViewSetup& view) {

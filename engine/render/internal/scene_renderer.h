@@ -48,22 +48,27 @@ class SceneRenderer {
   void drawView(const DrawList& list, const ViewSetup& view, const DrawItem* backdrop);
   void setViewUniforms(const ViewSetup& view);
   void drawItem(const DrawItem& item, double time);
+  // The item's mesh, a round one cut as coarsely as its size on screen allows (mesh_data.h).
+  const GpuMesh& meshFor(const DrawItem& item) const;
   void drawQuads(Program& program, const std::vector<QuadVertex>& vertices);
   void buildShadowQuads(const DrawList& list);
   void buildParticleQuads(const DrawList& list, const ViewSetup& view);
   void buildLabelQuads(const DrawList& list, const ViewSetup& view);
 
   std::array<GpuMesh, 6> meshes_{};
+  // The sphere's and the capsule's coarser cuts, as kCoarserRoundSegments lists them.
+  std::array<std::array<GpuMesh, 2>, 2> coarseRound_{};
+  const ViewSetup* view_ = nullptr;  // the view being drawn, with its viewport's height
+  float viewHeight_ = 0;
   Program lit_, ring_, water_, shadow_, particle_, text_;
   GLuint quadVao_ = 0, quadVbo_ = 0, quadEbo_ = 0;
   std::size_t quadCapacity_ = 0;
   std::vector<QuadVertex> quads_;
   glm::vec4 veil_{0, 0, 0, 1};  // the frame's screen veil as the shaders take it
-  float clipHeight_ = -1e30f;
+  float clipHeight_ = -1e30f;   // below it nothing is drawn while GL_CLIP_DISTANCE0 is on
   bool depthSlices_ = false;
   int slice_ = 0;               // the slice of the depth range the next frame draws into
-  glm::ivec2 depthSize_{0, 0};  // of the depth buffer when it was last cleared              // below it
-                                // nothing is drawn while GL_CLIP_DISTANCE0 is on
+  glm::ivec2 depthSize_{0, 0};  // of the depth buffer when it was last cleared
   std::vector<GlyphQuad> glyphs_;
   std::vector<const DrawItem*> opaque_;
   std::vector<const DrawItem*> transparent_;

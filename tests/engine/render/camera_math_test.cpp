@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/visual/camera_view.h"
 #include "engine/world/world.h"
 
@@ -61,6 +63,25 @@ TEST(CameraMath, ContentTheCheckerRefusesStillGivesFiniteMatrices) {
     for (int c = 0; c < 4; ++c)
       for (int r = 0; r < 4; ++r) EXPECT_TRUE(std::isfinite(view.projection[c][r]));
   }
+}
+
+// How big a ball shows: its radius on screen agrees with where its rim projects, is never
+// smaller, and is endless for a ball around the eye or behind it.
+TEST(CameraMath, ABallsRadiusOnScreenIsWhereItsRimProjectsAtMost) {
+  const ViewSetup view = defaultViewSetup(16.0f / 9.0f);
+  const glm::vec2 screen(1280, 720);
+  for (const float distance : {4.0f, 12.0f, 40.0f}) {
+    const glm::vec3 centre = view.eye + view.forward * distance;
+    const auto middle = worldToScreen(view, centre, screen);
+    const auto rim = worldToScreen(view, centre + view.up * 0.5f, screen);
+    ASSERT_TRUE(middle && rim);
+    const float shown = glm::length(*rim - *middle);
+    const float estimate = projectedRadiusPixels(view, centre, 0.5f, screen.y);
+    EXPECT_GE(estimate, shown) << distance;
+    EXPECT_LT(estimate, shown * 1.15f) << distance;
+  }
+  EXPECT_TRUE(std::isinf(projectedRadiusPixels(view, view.eye, 1, screen.y)));
+  EXPECT_TRUE(std::isinf(projectedRadiusPixels(view, view.eye - view.forward * 5.0f, 1, screen.y)));
 }
 
 }  // namespace

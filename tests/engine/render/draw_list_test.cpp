@@ -314,7 +314,8 @@ TEST(BlobShadows, WhatTheCasterHidesIsLeftOutOnlyUnderAnUprightBaseOnTheSurface)
       {"a crate flat to nothing", box({0, 0, 0}, {1, 0, 1}), false},
   };
   for (const Case& c : cases) {
-    const std::vector<ShadowDisc> shadows = blobShadows({box({0, 0, 0}, {1, 1, 1}, MeshShape::Plane), c.caster});
+    const std::vector<ShadowDisc> shadows =
+        blobShadows({box({0, 0, 0}, {1, 1, 1}, MeshShape::Plane), c.caster});
     ASSERT_EQ(shadows.size(), 1u) << c.what;
     const ShadowDisc& s = shadows[0];
     if (!c.hides) {
@@ -326,7 +327,8 @@ TEST(BlobShadows, WhatTheCasterHidesIsLeftOutOnlyUnderAnUprightBaseOnTheSurface)
     const glm::mat4 toCaster = glm::inverse(c.caster.model);
     for (int i = 0; i < 32; ++i) {
       const float a = 6.2831853f * static_cast<float>(i) / 32;
-      const glm::vec3 rim = s.centre + s.axisU * (s.hidden.x * std::cos(a)) + s.axisV * (s.hidden.y * std::sin(a));
+      const glm::vec3 rim =
+          s.centre + s.axisU * (s.hidden.x * std::cos(a)) + s.axisV * (s.hidden.y * std::sin(a));
       const glm::vec3 local(toCaster * glm::vec4(rim, 1));
       if (c.caster.mesh == MeshShape::Cylinder)
         EXPECT_LT(glm::length(glm::vec2(local.x, local.z)), 0.5f * 0.98f) << c.what;

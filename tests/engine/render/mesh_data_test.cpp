@@ -3,14 +3,21 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace tw {
 namespace {
 
-class MeshTest : public ::testing::TestWithParam<MeshShape> {};
+struct Cut {
+  MeshShape shape;
+  int roundSegments;
+};
+
+class MeshTest : public ::testing::TestWithParam<Cut> {};
 
 TEST_P(MeshTest, TrianglesWindOutwardsWithUnitNormalsInsideTheTightBounds) {
-  const MeshData mesh = buildMesh(GetParam());
-  const LocalBounds bounds = meshBounds(GetParam());
+  const MeshData mesh = buildMesh(GetParam().shape, GetParam().roundSegments);
+  const LocalBounds bounds = meshBounds(GetParam().shape);
   ASSERT_FALSE(mesh.indices.empty());
   ASSERT_EQ(mesh.indices.size() % 3, 0u);
   glm::vec3 lo(1e9f), hi(-1e9f);
@@ -38,8 +45,34 @@ TEST_P(MeshTest, TrianglesWindOutwardsWithUnitNormalsInsideTheTightBounds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, MeshTest,
-                         ::testing::Values(MeshShape::Box, MeshShape::Sphere, MeshShape::Capsule,
-                                           MeshShape::Cylinder, MeshShape::Plane, MeshShape::Cone));
+                         ::testing::Values(Cut{MeshShape::Box, 16}, Cut{MeshShape::Sphere, 16},
+                                           Cut{MeshShape::Sphere, 12}, Cut{MeshShape::Sphere, 8},
+                                           Cut{MeshShape::Capsule, 16}, Cut{MeshShape::Capsule, 12},
+                                           Cut{MeshShape::Capsule, 8}, Cut{MeshShape::Cylinder, 16},
+                                           Cut{MeshShape::Plane, 16}, Cut{MeshShape::Cone, 16}));
+
+// A coarser cut has fewer triangles, and its corners still lie on the sphere it stands for.
+TEST(RoundMeshes, CoarserCutsHaveFewerTrianglesOnTheSameSphere) {
+  std::size_t previous = 0;
+  for (const int segments : {8, 12, 16}) {
+    const MeshData sphere = buildMesh(MeshShape::Sphere, segments);
+    EXPECT_GT(sphere.indices.size(), previous) << segments;
+    previous = sphere.indices.size();
+    for (const MeshVertex& v : sphere.vertices) EXPECT_NEAR(glm::length(v.position), 0.5f, 1e-5f);
+  }
+  EXPECT_EQ(buildMesh(MeshShape::Cylinder, 8).indices, buildMesh(MeshShape::Cylinder).indices);
+}
+
+// The coarsest cut whose outline strays at most half a pixel: r (1 - cos(pi / n)) <= 0.5.
+TEST(RoundMeshes, TheCutFollowsTheSizeOnScreen) {
+  struct Case {
+    float radiusPixels;
+    int segments;
+  };
+  const Case cases[] = {{0, 8}, {3, 8}, {6.5f, 8}, {6.9f, 12}, {14.5f, 12}, {15, 16}, {200, 16}};
+  for (const Case& c : cases) EXPECT_EQ(roundSegmentsFor(c.radiusPixels), c.segments) << c.radiusPixels;
+  EXPECT_EQ(roundSegmentsFor(std::numeric_limits<float>::infinity()), kRoundSegments);
+}
 
 }  // namespace
 }  // namespace tw

@@ -311,13 +311,14 @@ TEST_F(Window, AGroundFillingTheViewLooksTheSameAsTheGroundDrawn) {
 // as the same box unmirrored does.
 TEST_F(Window, SeeThroughMatsBlendOnceAndAMirroredBoxShowsItsOutside) {
   world.find("Ground")->setActive(false);
-  testing::addMesh(world, "Meadow", MeshShape::Box, {0, -0.05f, 0}, {400, 0.1f, 400}, {0.52f, 0.79f, 0.35f, 1});
+  testing::addMesh(world, "Meadow", MeshShape::Box, {0, -0.05f, 0}, {400, 0.1f, 400},
+                   {0.52f, 0.79f, 0.35f, 1});
   testing::addMesh(world, "Floor", MeshShape::Box, {-3, -0.005f, 0}, {3, 0.03f, 3}, {0.55f, 0.4f, 0.3f, 1});
   const Color matColor{0.95f, 0.95f, 0.9f, 0.5f};
-  MeshRenderer& onGround = testing::addMesh(world, "MatOnGround", MeshShape::Box, {0, 0.01f, -1},
-                                            {1.5f, 0.02f, 1.5f}, matColor);
-  MeshRenderer& onFloor = testing::addMesh(world, "MatOnFloor", MeshShape::Box, {-3, 0.01f, 0},
-                                           {1.5f, 0.02f, 1.5f}, matColor);
+  MeshRenderer& onGround =
+      testing::addMesh(world, "MatOnGround", MeshShape::Box, {0, 0.01f, -1}, {1.5f, 0.02f, 1.5f}, matColor);
+  MeshRenderer& onFloor =
+      testing::addMesh(world, "MatOnFloor", MeshShape::Box, {-3, 0.01f, 0}, {1.5f, 0.02f, 1.5f}, matColor);
   MeshRenderer& mirrored =
       testing::addMesh(world, "Mirrored", MeshShape::Box, {3, 0.5f, -2}, {-1, 1, 1}, {0.2f, 0.3f, 0.9f, 1});
   const ViewSetup view =
