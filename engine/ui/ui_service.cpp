@@ -29,12 +29,17 @@ int orderOf(const GameObject& o) {
 void collect(GameObject& o, std::vector<GameObject*>& out) {
   if (!o.activeInHierarchy()) return;
   if (isOverlayObject(o)) out.push_back(&o);
-  std::vector<std::size_t> children(o.childCount());
-  std::iota(children.begin(), children.end(), std::size_t{0});
-  std::stable_sort(children.begin(), children.end(), [&](std::size_t a, std::size_t b) {
-    return orderOf(*o.child(a)) < orderOf(*o.child(b));
-  });
-  for (std::size_t i : children) collect(*o.child(i), out);
+  // Each child's order looked up once; most siblings share order 0 and keep their own order.
+  std::vector<std::pair<int, std::size_t>> children(o.childCount());
+  bool ordered = true;
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    children[i] = {orderOf(*o.child(i)), i};
+    ordered = ordered && (i == 0 || children[i - 1].first <= children[i].first);
+  }
+  if (!ordered)
+    std::stable_sort(children.begin(), children.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& [order, i] : children) collect(*o.child(i), out);
 }
 
 template <class C>
