@@ -145,6 +145,7 @@ void SceneRenderer::draw(const DrawList& list, int width, int height) {
   veil_ = {list.veil.color.r * veilAlpha, list.veil.color.g * veilAlpha, list.veil.color.b * veilAlpha,
            1.0f - veilAlpha};
   glViewport(0, 0, width, height);
+  current_ = nullptr;  // the overlay's drawing changed it since the last frame
   viewHeight_ = static_cast<float>(height);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -203,6 +204,7 @@ void SceneRenderer::draw(const DrawList& list, int width, int height) {
   glDepthRange(0, 1);
   glBindVertexArray(0);
   glUseProgram(0);
+  current_ = nullptr;
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
@@ -216,7 +218,7 @@ void SceneRenderer::drawItem(const DrawItem& item, double time) {
   Program* program = &lit_;
   if (item.shader == ShaderKind::Ring) program = &ring_;
   if (item.shader == ShaderKind::Water) program = &water_;
-  program->use();
+  use(*program);
   program->set("uModel", item.model);
   program->set("uNormalMatrix", glm::inverseTranspose(linear));
   switch (item.shader) {
@@ -277,14 +279,21 @@ const SceneRenderer::GpuMesh& SceneRenderer::meshFor(const DrawItem& item) const
   return meshes_[shape];
 }
 
+void SceneRenderer::use(const Program& program) {
+  // Making the current program current again is not free: the driver sets up its shaders anew.
+  if (current_ == &program) return;
+  program.use();
+  current_ = &program;
+}
+
 void SceneRenderer::setViewUniforms(const ViewSetup& view) {
   for (Program* program : {&lit_, &ring_, &water_, &shadow_, &particle_, &text_}) {
-    program->use();
+    use(*program);
     program->set("uViewProjection", view.viewProjection());
     program->set("uVeil", veil_);
     program->set("uClipHeight", clipHeight_);
   }
-  lit_.use();
+  use(lit_);
   lit_.set("uToSun", sunlight::kToSun);
   lit_.set("uAmbientFromBelow", sunlight::kAmbientFromBelow);
   lit_.set("uAmbientFromAbove", sunlight::kAmbientFromAbove);
@@ -352,7 +361,7 @@ void SceneRenderer::drawView(const DrawList& list, const ViewSetup& view, const 
     buildLabelQuads(list, view);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, font_.texture());
-    text_.use();
+    use(text_);
     text_.set("uAtlas", 0);
     drawQuads(text_, quads_);
   }
@@ -377,7 +386,7 @@ void SceneRenderer::drawQuads(Program& program, const std::vector<QuadVertex>& v
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
                  indices.data(), GL_STATIC_DRAW);
   }
-  program.use();
+  use(program);
   glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
 }
 

@@ -51,6 +51,7 @@ class SceneRenderer {
   // The item's mesh, a round one cut as coarsely as its size on screen allows (mesh_data.h).
   const GpuMesh& meshFor(const DrawItem& item) const;
   void drawQuads(Program& program, const std::vector<QuadVertex>& vertices);
+  void use(const Program& program);
   void buildShadowQuads(const DrawList& list);
   void buildParticleQuads(const DrawList& list, const ViewSetup& view);
   void buildLabelQuads(const DrawList& list, const ViewSetup& view);
@@ -61,6 +62,7 @@ class SceneRenderer {
   const ViewSetup* view_ = nullptr;  // the view being drawn, with its viewport's height
   float viewHeight_ = 0;
   Program lit_, ring_, water_, shadow_, particle_, text_;
+  const Program* current_ = nullptr;  // the program last made current here, within a frame
   GLuint quadVao_ = 0, quadVbo_ = 0, quadEbo_ = 0;
   std::size_t quadCapacity_ = 0;
   std::vector<QuadVertex> quads_;
