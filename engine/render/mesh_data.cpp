@@ -1,6 +1,7 @@
 // Generating the built-in meshes.
 #include "engine/render/mesh_data.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tw {
@@ -18,6 +19,7 @@ struct Detail {
 
 Detail detailFor(int segments) {
   if (segments >= kRoundSegments) return {};
+  segments = std::max(segments, 3);  // fewer would not enclose anything
   // Rings in the same proportion, rounded up to even.
   const int rings = (segments * 10 + kRoundSegments - 1) / kRoundSegments;
   return {segments, rings + rings % 2};

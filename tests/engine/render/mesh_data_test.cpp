@@ -61,6 +61,9 @@ TEST(RoundMeshes, CoarserCutsHaveFewerTrianglesOnTheSameSphere) {
     for (const MeshVertex& v : sphere.vertices) EXPECT_NEAR(glm::length(v.position), 0.5f, 1e-5f);
   }
   EXPECT_EQ(buildMesh(MeshShape::Cylinder, 8).indices, buildMesh(MeshShape::Cylinder).indices);
+  // A nonsensical cut still gives a closed mesh, the coarsest there can be.
+  EXPECT_EQ(buildMesh(MeshShape::Sphere, 0).indices, buildMesh(MeshShape::Sphere, 3).indices);
+  EXPECT_FALSE(buildMesh(MeshShape::Capsule, -4).indices.empty());
 }
 
 // The coarsest cut whose outline strays at most half a pixel: r (1 - cos(pi / n)) <= 0.5.
