@@ -3,8 +3,9 @@
 // egg farm as it opens (the start screen, nobody playing) and on the egg farm played by the
 // focused autopilot (seed 1). Each row gives the median and p90 of the frame's work (input, the
 // world's step, drawing and presenting; not the wait that keeps 60 frames a second) and their
-// ratio to the empty scene's, measured in the same run; the label names the GL renderer and
-// SDL's video driver the game reported. The Time column is the median frame time.
+// ratio to the empty scene's, over three rounds that each play the empty scene right before the
+// row's own (BM_PlayFrames); the label names the GL renderer and SDL's video driver the game
+// reported. The Time column is the median frame time.
 //
 // It needs a display. The official figure comes from two cores and a virtual X screen:
 //
@@ -18,6 +19,7 @@
 #include <stdlib.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -25,10 +27,12 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace {
 
 constexpr int kSeconds = 8;
+constexpr int kRounds = 3;
 // What play exits with when it cannot open a window.
 constexpr int kNoWindow = 3;
 
@@ -100,9 +104,15 @@ struct Figures {
   double p90Ms = 0;
 };
 
-// The empty scene's figures of this process's run: measured by its own row, or by the first row
-// that needs them when that row was left out.
-std::optional<Figures> baseline;
+Figures figuresOf(const PlayRun& run) {
+  return {run.stats["medianMs"].get<double>(), run.stats["p90Ms"].get<double>()};
+}
+
+double medianOf(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
+}
+
 bool anyFailed = false;
 
 void fail(benchmark::State& state, const std::string& what) {
@@ -110,37 +120,43 @@ void fail(benchmark::State& state, const std::string& what) {
   state.SkipWithError(what.c_str());
 }
 
+// A shared machine's speed drifts from one minute to the next by more than a change to the
+// renderer saves. So each row plays its scene in rounds, each right after a play of the empty
+// scene, and gives the median over the rounds of its times and of its ratios to that round's
+// empty scene: a drift slow against the length of a round cancels out of the ratio.
 void BM_PlayFrames(benchmark::State& state, Scene scene) {
   for (auto _ : state) {
-    PlayRun run = play(scene, kSeconds);
-    if (run.exitCode != 0) {
-      fail(state, "play failed: " + run.errors);
-      return;
-    }
-    const Figures figures{run.stats["medianMs"].get<double>(), run.stats["p90Ms"].get<double>()};
-    if (scene == Scene::Empty) baseline = figures;
-    if (!baseline) {
-      PlayRun empty = play(Scene::Empty, kSeconds);
-      if (empty.exitCode != 0) {
-        fail(state, "play of the empty scene failed: " + empty.errors);
-        return;
+    std::vector<double> medians, p90s, overEmpty, p90OverEmpty;
+    PlayRun last;
+    for (int round = 0; round < kRounds; ++round) {
+      std::optional<Figures> baseline;
+      if (scene != Scene::Empty) {
+        PlayRun empty = play(Scene::Empty, kSeconds);
+        if (empty.exitCode != 0) return fail(state, "play of the empty scene failed: " + empty.errors);
+        baseline = figuresOf(empty);
       }
-      baseline = Figures{empty.stats["medianMs"].get<double>(), empty.stats["p90Ms"].get<double>()};
+      last = play(scene, kSeconds);
+      if (last.exitCode != 0) return fail(state, "play failed: " + last.errors);
+      const Figures figures = figuresOf(last);
+      if (!baseline) baseline = figures;
+      medians.push_back(figures.medianMs);
+      p90s.push_back(figures.p90Ms);
+      overEmpty.push_back(figures.medianMs / baseline->medianMs);
+      p90OverEmpty.push_back(figures.p90Ms / baseline->p90Ms);
     }
-    state.SetIterationTime(figures.medianMs / 1000);
-    state.counters["medianMs"] = figures.medianMs;
-    state.counters["p90Ms"] = figures.p90Ms;
-    state.counters["medianOverEmpty"] = figures.medianMs / baseline->medianMs;
-    state.counters["p90OverEmpty"] = figures.p90Ms / baseline->p90Ms;
-    state.counters["frames"] = run.stats["frames"].get<double>();
+    state.SetIterationTime(medianOf(medians) / 1000);
+    state.counters["medianMs"] = medianOf(medians);
+    state.counters["p90Ms"] = medianOf(p90s);
+    state.counters["medianOverEmpty"] = medianOf(overEmpty);
+    state.counters["p90OverEmpty"] = medianOf(p90OverEmpty);
+    state.counters["frames"] = last.stats["frames"].get<double>();
     // That the autopilot did play: a run it sat out would measure the start screen again.
     if (scene == Scene::FarmWithBot)
-      state.counters["botErrands"] = run.stats["bot"]["figures"]["errands"].get<double>();
-    state.SetLabel(run.stats["renderer"].get<std::string>() + " | video driver " +
-                   run.stats["videoDriver"].get<std::string>());
+      state.counters["botErrands"] = last.stats["bot"]["figures"]["errands"].get<double>();
+    state.SetLabel(last.stats["renderer"].get<std::string>() + " | video driver " +
+                   last.stats["videoDriver"].get<std::string>());
   }
 }
-// In this order: the baseline first.
 BENCHMARK_CAPTURE(BM_PlayFrames, empty_scene, Scene::Empty)
     ->Iterations(1)
     ->UseManualTime()
