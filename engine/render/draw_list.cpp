@@ -164,10 +164,9 @@ bool standsUpright(const DrawItem& item) {
          std::abs(x.y) <= kTolerance * glm::length(x) && std::abs(z.y) <= kTolerance * glm::length(z);
 }
 
-// As the renderer decides it: a mesh scaled flat to nothing is not drawn and hides nothing.
-bool hasVolume(const DrawItem& item) { return std::abs(glm::determinant(glm::mat3(item.model))) >= 1e-12f; }
-
 }  // namespace
+
+bool hasVolume(const DrawItem& item) { return std::abs(glm::determinant(glm::mat3(item.model))) >= 1e-12f; }
 
 std::vector<ShadowDisc> blobShadows(const std::vector<DrawItem>& items) {
   std::vector<const DrawItem*> receivers;

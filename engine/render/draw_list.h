@@ -99,6 +99,9 @@ ShaderKind shaderKindOf(const MeshRenderer& renderer, const MaterialLibrary* lib
 WaterLook waterLookOf(const MeshRenderer& renderer, const MaterialLibrary* library);
 int ringArcOf(const MeshRenderer& renderer, const MaterialLibrary* library);
 
+// False for a mesh scaled flat to nothing: it is not drawn, covers no pixels and hides nothing.
+bool hasVolume(const DrawItem& item);
+
 // Blob shadows: a soft dark ellipse under each caster (not planes, not see-through items) shaped
 // like its footprint (a fence rail casts a strip, a ball a disc) on the highest surface below it
 // (the top of a plane or a box clearly wider than the caster), growing softer and fainter with

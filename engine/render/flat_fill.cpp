@@ -12,26 +12,10 @@ namespace tw::gl::flat_fill {
 
 namespace {
 
-constexpr const char* kFlatVertex = R"(#version 330 core
-uniform mat4 ProjMtx;
-in vec2 Position;
-in vec4 Color;
-out vec4 vColor;
-void main() {
-  vColor = Color;
-  gl_Position = ProjMtx * vec4(Position, 0.0, 1.0);
-}
-)";
-
-constexpr const char* kFlatFragment = R"(#version 330 core
-in vec4 vColor;
-out vec4 fragColor;
-void main() { fragColor = vColor; }
-)";
-
-// UV: where the pixel lies from the centre of its corner's arc, in radii, each axis growing
-// away from the rectangle's centre. Inside the arc's square both are at most 0.
-constexpr const char* kRoundedVertex = R"(#version 330 core
+// Both programs' vertices. UV, for a rounded fill: where the pixel lies from the centre of its
+// corner's arc, in radii, each axis growing away from the rectangle's centre. Inside the arc's
+// square both are at most 0. A flat fill leaves it unread.
+constexpr const char* kVertex = R"(#version 330 core
 uniform mat4 ProjMtx;
 in vec2 Position;
 in vec2 UV;
@@ -43,6 +27,12 @@ void main() {
   vColor = Color;
   gl_Position = ProjMtx * vec4(Position, 0.0, 1.0);
 }
+)";
+
+constexpr const char* kFlatFragment = R"(#version 330 core
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
 )";
 
 constexpr const char* kRoundedFragment = R"(#version 330 core
@@ -65,20 +55,17 @@ struct State {
 };
 State gState;
 
-std::unique_ptr<Program> buildOnSlots(const char* vertex, const char* fragment, GLuint backend, bool withUv) {
+std::unique_ptr<Program> buildOnSlots(const char* fragment, GLuint backend) {
   const GLint position = glGetAttribLocation(backend, "Position");
   const GLint uv = glGetAttribLocation(backend, "UV");
   const GLint color = glGetAttribLocation(backend, "Color");
-  if (position < 0 || color < 0 || (withUv && uv < 0)) return nullptr;
+  if (position < 0 || uv < 0 || color < 0) return nullptr;
   auto program = std::make_unique<Program>();
   std::string why;
-  const bool built = withUv ? program->build(vertex, fragment, why,
-                                             {{"Position", static_cast<GLuint>(position)},
-                                              {"UV", static_cast<GLuint>(uv)},
-                                              {"Color", static_cast<GLuint>(color)}})
-                            : program->build(vertex, fragment, why,
-                                             {{"Position", static_cast<GLuint>(position)},
-                                              {"Color", static_cast<GLuint>(color)}});
+  const bool built = program->build(kVertex, fragment, why,
+                                    {{"Position", static_cast<GLuint>(position)},
+                                     {"UV", static_cast<GLuint>(uv)},
+                                     {"Color", static_cast<GLuint>(color)}});
   if (!built || program->location("ProjMtx") < 0) return nullptr;
   return program;
 }
@@ -91,8 +78,8 @@ void buildPrograms(const ImDrawList*, const ImDrawCmd*) {
   glGetIntegerv(GL_CURRENT_PROGRAM, &backend);
   if (!backend || glGetUniformLocation(static_cast<GLuint>(backend), "ProjMtx") < 0) return;
   // On the back end's attribute slots, so that its vertex layout feeds these programs as it is.
-  gState.flat = buildOnSlots(kFlatVertex, kFlatFragment, static_cast<GLuint>(backend), false);
-  gState.rounded = buildOnSlots(kRoundedVertex, kRoundedFragment, static_cast<GLuint>(backend), true);
+  gState.flat = buildOnSlots(kFlatFragment, static_cast<GLuint>(backend));
+  gState.rounded = buildOnSlots(kRoundedFragment, static_cast<GLuint>(backend));
 }
 
 // Makes `program` current with the back end's projection.

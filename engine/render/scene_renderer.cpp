@@ -145,7 +145,6 @@ void SceneRenderer::draw(const DrawList& list, int width, int height) {
   veil_ = {list.veil.color.r * veilAlpha, list.veil.color.g * veilAlpha, list.veil.color.b * veilAlpha,
            1.0f - veilAlpha};
   glViewport(0, 0, width, height);
-  current_ = nullptr;  // the overlay's drawing changed it since the last frame
   viewHeight_ = static_cast<float>(height);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -214,7 +213,7 @@ void SceneRenderer::draw(const DrawList& list, int width, int height) {
 void SceneRenderer::drawItem(const DrawItem& item, double time) {
   const glm::mat3 linear(item.model);
   // A mesh scaled flat to nothing has no normals to speak of and covers no pixels.
-  if (std::abs(glm::determinant(linear)) < 1e-12f) return;
+  if (!hasVolume(item)) return;
   Program* program = &lit_;
   if (item.shader == ShaderKind::Ring) program = &ring_;
   if (item.shader == ShaderKind::Water) program = &water_;
