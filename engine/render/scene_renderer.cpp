@@ -172,9 +172,8 @@ void SceneRenderer::draw(const DrawList& list, int width, int height) {
       // it otherwise is drawn and only the depth is cleared. The stencil goes with the depth
       // (when the screen has one at all), so the two clear as one word instead of the depth bits
       // being masked out of every pixel.
-      const DrawItem* face = coveringFace(list, view);
-      if (face && showsUnhazed(*face, view)) backdrop = face;
-      const bool covered = face != nullptr;
+      backdrop = findBackdrop(list, view);
+      const bool covered = backdrop || coveringFace(list, view);
       Color clear = view.clearColor;
       if (backdrop) {
         const glm::vec3 ground = backdropColor(*backdrop);

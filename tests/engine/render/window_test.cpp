@@ -89,6 +89,17 @@ class Window : public ::testing::Test {
   glm::vec2 onScreen(glm::vec2 reference) const {
     return reference * uiScale(glm::vec2(window->windowSize()));
   }
+  // The same point in a screenshot's pixels, which may be finer than the window's.
+  glm::vec2 inImage(const testing::PngImage& image, glm::vec2 reference) const {
+    return onScreen(reference) * (static_cast<float>(image.width) / static_cast<float>(window->windowSize().x));
+  }
+  // An opaque yellow board on the overlay, from kBoardTopLeft over kBoardSize.
+  static constexpr glm::vec2 kBoardTopLeft{400, 300}, kBoardSize{480, 240};
+  void addBoard() {
+    GameObject& board = world.createObject("Board", world.find("Canvas"));
+    testing::placeTopLeft(board, kBoardTopLeft, kBoardSize);
+    board.addComponent<UiPanel>().backgroundColor = {1, 0.9f, 0, 1};
+  }
 
   std::unique_ptr<GameWindow> window;
   World world;
@@ -102,9 +113,8 @@ TEST_F(Window, TheScreenshotShowsTheLitWorldALegibleLabelAndTheHudOverIt) {
   EXPECT_EQ(glm::ivec2(image.width, image.height), window->drawableSize());
   EXPECT_GT(image.brightnessDeviation(), 0.05f);  // not one flat colour
 
-  const float px = static_cast<float>(image.width) / static_cast<float>(window->windowSize().x);
   auto region = [&](glm::vec2 topLeft, glm::vec2 size) {
-    const glm::vec2 a = onScreen(topLeft) * px, b = onScreen(topLeft + size) * px;
+    const glm::vec2 a = inImage(image, topLeft), b = inImage(image, topLeft + size);
     // Clear of the rounded corners, above the text.
     return image.mean(static_cast<int>(a.x) + 20, static_cast<int>(a.y) + 4, static_cast<int>(b.x) - 20,
                       static_cast<int>(a.y) + 12);
@@ -206,14 +216,11 @@ TEST_F(Window, BigPanelsShowTheirColourWhereTheyStandAndBlendByTheirAlpha) {
   UiPanel& veilPanel = veil.addComponent<UiPanel>();
   veilPanel.fullScreen = true;
   veilPanel.backgroundColor = {0, 0, 1, 0.5f};
-  GameObject& board = world.createObject("Board", canvas);
-  testing::placeTopLeft(board, {400, 300}, {480, 240});
-  board.addComponent<UiPanel>().backgroundColor = {1, 0.9f, 0, 1};
+  addBoard();
   frames(1);
   const testing::PngImage after = screenshot("panels");
 
-  const float px = static_cast<float>(after.width) / static_cast<float>(window->windowSize().x);
-  const glm::vec2 a = onScreen({400, 300}) * px, b = onScreen({880, 540}) * px;
+  const glm::vec2 a = inImage(after, kBoardTopLeft), b = inImage(after, kBoardTopLeft + kBoardSize);
   const glm::vec3 inside = after.mean(static_cast<int>(a.x) + 30, static_cast<int>(a.y) + 30,
                                       static_cast<int>(b.x) - 30, static_cast<int>(b.y) - 30);
   EXPECT_LT(glm::length(inside - glm::vec3(1, 0.9f, 0)), 0.05f) << "the board in its own colour";
@@ -226,8 +233,8 @@ TEST_F(Window, BigPanelsShowTheirColourWhereTheyStandAndBlendByTheirAlpha) {
   EXPECT_LT(glm::length(veiled - expected), 0.06f) << "the veil blends half of its blue in";
 
   // The yard's panel lies under the veil (drawn before it), and shows through it the same way.
-  const glm::vec2 p0 = onScreen(testing::kPanelTopLeft) * px;
-  const glm::vec2 p1 = onScreen(testing::kPanelTopLeft + testing::kPanelSize) * px;
+  const glm::vec2 p0 = inImage(after, testing::kPanelTopLeft);
+  const glm::vec2 p1 = inImage(after, testing::kPanelTopLeft + testing::kPanelSize);
   const glm::vec3 panel = after.mean(static_cast<int>(p0.x) + 20, static_cast<int>(p0.y) + 4,
                                      static_cast<int>(p1.x) - 20, static_cast<int>(p0.y) + 12);
   const Color magenta = testing::kPanelColor;
@@ -241,14 +248,11 @@ TEST_F(Window, BigPanelsShowTheirColourWhereTheyStandAndBlendByTheirAlpha) {
 TEST_F(Window, PanelsHaveRoundCornersAndSmoothEdgesWithinTheirRectangle) {
   frames(2);
   const testing::PngImage before = screenshot("before_board");
-  GameObject& board = world.createObject("Board", world.find("Canvas"));
-  testing::placeTopLeft(board, {400, 300}, {480, 240});
-  board.addComponent<UiPanel>().backgroundColor = {1, 0.9f, 0, 1};
+  addBoard();
   frames(1);
   const testing::PngImage after = screenshot("board");
 
-  const float px = static_cast<float>(after.width) / static_cast<float>(window->windowSize().x);
-  const glm::vec2 a = onScreen({400, 300}) * px, b = onScreen({880, 540}) * px;
+  const glm::vec2 a = inImage(after, kBoardTopLeft), b = inImage(after, kBoardTopLeft + kBoardSize);
   const int x0 = static_cast<int>(std::lround(a.x)), y0 = static_cast<int>(std::lround(a.y));
   const int x1 = static_cast<int>(std::lround(b.x)), y1 = static_cast<int>(std::lround(b.y));
   const glm::vec3 yellow(1, 0.9f, 0);
@@ -262,7 +266,7 @@ TEST_F(Window, PanelsHaveRoundCornersAndSmoothEdgesWithinTheirRectangle) {
   }
   EXPECT_LT(glm::length(after.at((x0 + x1) / 2, y0) - yellow), 0.1f) << "the top edge's first row";
   // Where the top row meets the round corner, a pixel the edge passes through is partly both.
-  const int radius = static_cast<int>(14 * uiScale(glm::vec2(window->windowSize())) * px);
+  const int radius = static_cast<int>(inImage(after, {14, 0}).x);  // the corners' radius
   bool blended = false;
   for (int x = x0; x < x0 + radius; ++x) {
     const glm::vec3 c = after.at(x, y0 + 1), world = before.at(x, y0 + 1);
@@ -418,8 +422,7 @@ TEST_F(Window, TheRewardedVideoCoversTheScreenAndItsSkipButtonEndsIt) {
   const testing::PngImage image = screenshot("video");
   // Dark all over, the HUD's bright panel included.
   EXPECT_LT(image.mean(0, 0, image.width, image.height).g, 0.25f);
-  const float px = static_cast<float>(image.width) / static_cast<float>(window->windowSize().x);
-  const glm::vec2 panel = onScreen(testing::kPanelTopLeft + glm::vec2(10, 10)) * px;
+  const glm::vec2 panel = inImage(image, testing::kPanelTopLeft + glm::vec2(10, 10));
   EXPECT_LT(image.at(static_cast<int>(panel.x), static_cast<int>(panel.y)).r, 0.3f);
 
   const glm::vec2 skip = adVideoLayout(glm::vec2(window->windowSize())).skipButton.center();
