@@ -7,4 +7,4 @@
 namespace tw {
 // Returns the exit code: 0 when every scene is sound, 1 otherwise.
 int runCheck(const std::vector<std::string>& files);
-}
+}  // namespace tw

@@ -15,8 +15,8 @@ namespace tw {
 
 namespace {
 
-const char* const kActions[] = {"tap", "joystick", "walkTo", "teleport", "press", "type", "adResult",
-                                "advanceUtc", "snapshot"};
+const char* const kActions[] = {"tap",  "joystick", "walkTo",     "teleport", "press",
+                                "type", "adResult", "advanceUtc", "snapshot"};
 
 std::string describeStep(const ScriptStep& s) {
   char at[32];
@@ -36,8 +36,9 @@ std::optional<AdOutcome> adOutcome(const std::string& name) {
 std::string shapeProblem(const std::string& action, const Json& v) {
   if (action == "tap") return v == true ? "" : "\"tap\" takes true";
   if (action == "joystick") {
-    if (!v.is_object() || !v.contains("x") || !v.contains("y") || !v.contains("seconds") || !v["x"].is_number() ||
-        !v["y"].is_number() || !v["seconds"].is_number() || v["seconds"].get<double>() < 0)
+    if (!v.is_object() || !v.contains("x") || !v.contains("y") || !v.contains("seconds") ||
+        !v["x"].is_number() || !v["y"].is_number() || !v["seconds"].is_number() ||
+        v["seconds"].get<double>() < 0)
       return "\"joystick\" takes {\"x\": number, \"y\": number, \"seconds\": number >= 0}";
     return "";
   }
@@ -49,7 +50,8 @@ std::string shapeProblem(const std::string& action, const Json& v) {
     return "\"teleport\" takes an object path or [x, y, z]";
   }
   if (action == "type") {
-    if (v.is_object() && v.contains("field") && v.contains("text") && v["field"].is_string() && v["text"].is_string())
+    if (v.is_object() && v.contains("field") && v.contains("text") && v["field"].is_string() &&
+        v["text"].is_string())
       return "";
     return "\"type\" takes {\"field\": \"Input/Path\", \"text\": \"...\"}";
   }
@@ -57,7 +59,8 @@ std::string shapeProblem(const std::string& action, const Json& v) {
     return v.is_string() && adOutcome(v.get<std::string>())
                ? ""
                : "\"adResult\" takes \"completed\", \"skipped\", \"loadFailed\" or \"showFailed\"";
-  if (action == "advanceUtc") return v.is_number() && v.get<double>() >= 0 ? "" : "\"advanceUtc\" takes seconds >= 0";
+  if (action == "advanceUtc")
+    return v.is_number() && v.get<double>() >= 0 ? "" : "\"advanceUtc\" takes seconds >= 0";
   return "unknown action";
 }
 
@@ -162,8 +165,8 @@ bool ScriptRunner::beforeFrame(World& world, double gameTime, const std::vector<
   return true;
 }
 
-bool ScriptRunner::run(const ScriptStep& step, World& world, double gameTime, const std::vector<FieldWatch>& watches,
-                       const PrefStore& store, std::string& error) {
+bool ScriptRunner::run(const ScriptStep& step, World& world, double gameTime,
+                       const std::vector<FieldWatch>& watches, const PrefStore& store, std::string& error) {
   auto fail = [&](const std::string& why) {
     error = describeStep(step) + ": " + why;
     return false;
@@ -185,7 +188,8 @@ bool ScriptRunner::run(const ScriptStep& step, World& world, double gameTime, co
       GameObject* target = findObject(v.get<std::string>());
       if (!target) return fail("no object at \"" + v.get<std::string>() + "\"");
       walk_.start(*mover, target->position());
-      if (walk_.state() == WalkDriver::State::Failed) return fail("no way leads to \"" + v.get<std::string>() + "\"");
+      if (walk_.state() == WalkDriver::State::Failed)
+        return fail("no way leads to \"" + v.get<std::string>() + "\"");
       walk_.update();
     }
   } else if (step.action == "teleport") {
@@ -223,7 +227,8 @@ bool ScriptRunner::run(const ScriptStep& step, World& world, double gameTime, co
   } else if (step.action == "snapshot") {
     Json watched = Json::object();
     for (const auto& w : watches) watched[w.spec] = w.read(world);
-    snapshots_[v.get<std::string>()] = {{"time", gameTime}, {"prefs", prefsToJson(store)}, {"watch", watched}};
+    snapshots_[v.get<std::string>()] = {
+        {"time", gameTime}, {"prefs", prefsToJson(store)}, {"watch", watched}};
   }
   return true;
 }

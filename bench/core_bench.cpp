@@ -23,8 +23,7 @@ constexpr int kComponents = 10000;
 void BM_PlainLoop(benchmark::State& state) {
   World world;
   std::vector<Spin*> spins;
-  for (int i = 0; i < kComponents; ++i)
-    spins.push_back(&world.createObject("o").addComponent<Spin>());
+  for (int i = 0; i < kComponents; ++i) spins.push_back(&world.createObject("o").addComponent<Spin>());
   for (auto _ : state) {
     for (Spin* s : spins) s->spin(0.016f);
     benchmark::ClobberMemory();

@@ -42,12 +42,8 @@ void DeviceServices::replace(std::unique_ptr<T>& slot, std::unique_ptr<T> next) 
 void DeviceServices::setVibrator(std::unique_ptr<Vibrator> vibrator) {
   replace(vibrator_, std::move(vibrator));
 }
-void DeviceServices::setAds(std::unique_ptr<RewardedAdService> ads) {
-  replace(ads_, std::move(ads));
-}
-void DeviceServices::setReview(std::unique_ptr<ReviewService> review) {
-  replace(review_, std::move(review));
-}
+void DeviceServices::setAds(std::unique_ptr<RewardedAdService> ads) { replace(ads_, std::move(ads)); }
+void DeviceServices::setReview(std::unique_ptr<ReviewService> review) { replace(review_, std::move(review)); }
 void DeviceServices::setTrackingPrompt(std::unique_ptr<TrackingPrompt> prompt) {
   replace(tracking_, std::move(prompt));
 }

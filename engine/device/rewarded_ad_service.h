@@ -47,8 +47,7 @@ class AdShowListener : public virtual DeviceListener {
  public:
   virtual void onShowStarted(const std::string& placement) = 0;
   virtual void onShowClicked(const std::string& placement) = 0;
-  virtual void onShowFailed(const std::string& placement, AdShowError error,
-                            const std::string& message) = 0;
+  virtual void onShowFailed(const std::string& placement, AdShowError error, const std::string& message) = 0;
   virtual void onShowCompleted(const std::string& placement, AdCompletion state) = 0;
 };
 

@@ -10,8 +10,7 @@ namespace tw {
 
 class ScriptedTrackingPrompt final : public TrackingPrompt {
  public:
-  explicit ScriptedTrackingPrompt(TrackingStatus answer = TrackingStatus::Denied,
-                                  double answerSeconds = 1.0)
+  explicit ScriptedTrackingPrompt(TrackingStatus answer = TrackingStatus::Denied, double answerSeconds = 1.0)
       : answer_(answer), answerSeconds_(answerSeconds) {}
 
   void setAnswer(TrackingStatus answer) { answer_ = answer; }

@@ -32,8 +32,7 @@ std::optional<AdOutcome> parseAdOutcome(std::string_view name) {
   return std::nullopt;
 }
 
-void SimulatedAdService::initialize(const std::string& gameId, bool testMode,
-                                    AdInitListener& listener) {
+void SimulatedAdService::initialize(const std::string& gameId, bool testMode, AdInitListener& listener) {
   initCalls_.push_back({gameId, testMode});
   const double due = now() + settings_.initSeconds;
   ListenerRef<AdInitListener> to(listener);
@@ -80,12 +79,12 @@ void SimulatedAdService::load(const std::string& placement, AdLoadListener& list
   });
 }
 
-void SimulatedAdService::failShow(const std::string& placement, AdShowListener& listener,
-                                  AdShowError error, std::string message) {
-  queue_.post(now(), [to = ListenerRef<AdShowListener>(listener), placement, error,
-                      message = std::move(message)] {
-    if (to) to->onShowFailed(placement, error, message);
-  });
+void SimulatedAdService::failShow(const std::string& placement, AdShowListener& listener, AdShowError error,
+                                  std::string message) {
+  queue_.post(now(),
+              [to = ListenerRef<AdShowListener>(listener), placement, error, message = std::move(message)] {
+                if (to) to->onShowFailed(placement, error, message);
+              });
 }
 
 void SimulatedAdService::show(const std::string& placement, AdShowListener& listener) {
@@ -97,8 +96,7 @@ void SimulatedAdService::show(const std::string& placement, AdShowListener& list
   // Used up even by a show that fails, so the scripted outcomes keep pairing with the loads
   // that took them and no stale ad is left for a later show.
   if (wasLoaded) loaded_.erase(ad);
-  if (video_)
-    return failShow(placement, listener, AdShowError::AlreadyShowing, "a video is on screen");
+  if (video_) return failShow(placement, listener, AdShowError::AlreadyShowing, "a video is on screen");
   if (!wasLoaded)
     return failShow(placement, listener, AdShowError::NotReady, "no ad loaded for this placement");
   if (outcome == AdOutcome::ShowFailed && !settings_.showFailsAfterStart)
@@ -131,8 +129,7 @@ double SimulatedAdService::videoProgress() const {
 }
 
 bool SimulatedAdService::canSkip() const {
-  return video_ && video_->playing && !video_->skipAsked &&
-         elapsed() >= settings_.skippableAfterSeconds;
+  return video_ && video_->playing && !video_->skipAsked && elapsed() >= settings_.skippableAfterSeconds;
 }
 
 bool SimulatedAdService::skip() {
@@ -171,8 +168,7 @@ void SimulatedAdService::advanceVideo() {
       if (t >= std::min(settings_.showFailSeconds, length)) return breakVideo();
       return;
     case AdOutcome::Skipped:
-      if (t >= std::min(std::max(settings_.scriptedSkipSeconds, settings_.skippableAfterSeconds),
-                        length))
+      if (t >= std::min(std::max(settings_.scriptedSkipSeconds, settings_.skippableAfterSeconds), length))
         return endVideo(AdCompletion::Skipped);
       return;
     case AdOutcome::Unknown:

@@ -7,15 +7,22 @@ namespace tw::detail {
 
 std::string jsonTypeName(const Json& j) {
   switch (j.type()) {
-    case Json::value_t::null: return "null";
-    case Json::value_t::boolean: return "true/false";
+    case Json::value_t::null:
+      return "null";
+    case Json::value_t::boolean:
+      return "true/false";
     case Json::value_t::number_integer:
     case Json::value_t::number_unsigned:
-    case Json::value_t::number_float: return "a number (" + j.dump() + ")";
-    case Json::value_t::string: return "a text (" + j.dump() + ")";
-    case Json::value_t::array: return "a list";
-    case Json::value_t::object: return "an object";
-    default: return "something else";
+    case Json::value_t::number_float:
+      return "a number (" + j.dump() + ")";
+    case Json::value_t::string:
+      return "a text (" + j.dump() + ")";
+    case Json::value_t::array:
+      return "a list";
+    case Json::value_t::object:
+      return "an object";
+    default:
+      return "something else";
   }
 }
 
@@ -62,12 +69,15 @@ Color readColor(const Json& j) {
       bool ok = true;
       for (std::size_t i = 0; i + 1 < s.size(); i += 2) {
         const int hi = hexDigit(s[i + 1]), lo = hexDigit(s[i + 2]);
-        if (hi < 0 || lo < 0) ok = false;
-        else c[i / 2] = static_cast<float>(hi * 16 + lo) / 255.0f;
+        if (hi < 0 || lo < 0)
+          ok = false;
+        else
+          c[i / 2] = static_cast<float>(hi * 16 + lo) / 255.0f;
       }
       if (ok) return {c[0], c[1], c[2], c[3]};
     }
-    throw FieldError("expected a colour as \"#rrggbb\", \"#rrggbbaa\" or [r, g, b, a], got " + jsonTypeName(j));
+    throw FieldError("expected a colour as \"#rrggbb\", \"#rrggbbaa\" or [r, g, b, a], got " +
+                     jsonTypeName(j));
   }
   if (j.is_array() && j.size() == 3) {
     Color c;

@@ -43,8 +43,7 @@ struct FieldTraits<int> {
   static constexpr FieldKind kind = FieldKind::Int;
   static Json toJson(int v) { return v; }
   static int fromJson(const Json& j, const RefResolver&) {
-    if (!j.is_number_integer())
-      throw FieldError("expected a whole number, got " + detail::jsonTypeName(j));
+    if (!j.is_number_integer()) throw FieldError("expected a whole number, got " + detail::jsonTypeName(j));
     auto v = j.get<long long>();
     if (v < INT32_MIN || v > INT32_MAX) throw FieldError("number out of range: " + j.dump());
     return static_cast<int>(v);
@@ -111,7 +110,8 @@ struct FieldTraits<E> {
     if (!j.is_string())
       throw FieldError("expected one of " + table.names() + ", got " + detail::jsonTypeName(j));
     auto v = table.valueOf(j.get<std::string>());
-    if (!v) throw FieldError("unknown value \"" + j.get<std::string>() + "\"; expected one of " + table.names());
+    if (!v)
+      throw FieldError("unknown value \"" + j.get<std::string>() + "\"; expected one of " + table.names());
     return static_cast<E>(*v);
   }
 };
@@ -133,7 +133,7 @@ struct FieldTraits<Ref<GameObject>> {
 };
 
 template <class C>
-  requires std::is_base_of_v<Component, C>
+requires std::is_base_of_v<Component, C>
 struct FieldTraits<Ref<C>> {
   static constexpr FieldKind kind = FieldKind::ComponentRef;
   static constexpr bool isReference = true;
@@ -145,12 +145,12 @@ struct FieldTraits<Ref<C>> {
     if (j.is_null()) return {};
     GameObject& object = detail::resolveReference(j, resolver);
     C* component = object.getComponent<C>();
-    if (!component)
-      throw FieldError("\"" + object.path() + "\" has no " + std::string(C::kTypeName));
+    if (!component) throw FieldError("\"" + object.path() + "\" has no " + std::string(C::kTypeName));
     return component;
   }
   static void remap(Ref<C>& r, const RefMap& map) {
-    if (auto it = map.find(r.get()); r && it != map.end()) r = static_cast<C*>(static_cast<Component*>(it->second));
+    if (auto it = map.find(r.get()); r && it != map.end())
+      r = static_cast<C*>(static_cast<Component*>(it->second));
   }
 };
 
@@ -184,12 +184,19 @@ struct FieldTraits<std::vector<E>> {
 };
 
 template <class T>
-concept ReflectableField = requires { FieldTraits<T>::kind; };
+concept ReflectableField = requires {
+  FieldTraits<T>::kind;
+};
 
 template <class T>
-constexpr bool isReferenceField = requires { FieldTraits<T>::isReference; } && [] {
-  if constexpr (requires { FieldTraits<T>::isReference; }) return FieldTraits<T>::isReference;
-  else return false;
+constexpr bool isReferenceField = requires {
+  FieldTraits<T>::isReference;
+}
+&&[] {
+  if constexpr (requires { FieldTraits<T>::isReference; })
+    return FieldTraits<T>::isReference;
+  else
+    return false;
 }();
 
 }  // namespace tw

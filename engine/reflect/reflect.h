@@ -13,12 +13,10 @@ namespace tw {
 
 // Declares the reflection entry point of a component class; put it first in the class body.
 // It leaves the access at public.
-#define TW_COMPONENT(Type)                              \
- public:                                                \
-  static constexpr std::string_view kTypeName = #Type;  \
-  const ::tw::TypeInfo& typeInfo() const override {     \
-    return ::tw::typeInfoOf<Type>();                    \
-  }
+#define TW_COMPONENT(Type)                             \
+ public:                                               \
+  static constexpr std::string_view kTypeName = #Type; \
+  const ::tw::TypeInfo& typeInfo() const override { return ::tw::typeInfoOf<Type>(); }
 
 template <class T>
 class Reflect {
@@ -27,8 +25,7 @@ class Reflect {
 
   // `member` may belong to a base class of T, so base classes can describe their part once.
   template <class M, class C>
-    requires std::is_base_of_v<C, T> && ReflectableField<M>
-  Reflect& field(const char* name, M C::*member) {
+  requires std::is_base_of_v<C, T> && ReflectableField<M> Reflect& field(const char* name, M C::*member) {
     M T::*m = member;
     FieldInfo f;
     f.name = name;
@@ -51,19 +48,16 @@ class Reflect {
   }
 
   template <class C>
-    requires std::is_base_of_v<C, T>
-  Reflect& method(const char* name, void (C::*fn)()) {
+  requires std::is_base_of_v<C, T> Reflect& method(const char* name, void (C::*fn)()) {
     info_.methods.push_back({name, 0, [fn](Component& c, const Json&) { (static_cast<T&>(c).*fn)(); }});
     return *this;
   }
 
   template <class C, class A>
-    requires std::is_base_of_v<C, T>
-  Reflect& method(const char* name, void (C::*fn)(A)) {
+  requires std::is_base_of_v<C, T> Reflect& method(const char* name, void (C::*fn)(A)) {
     using Arg = std::remove_cvref_t<A>;
-    info_.methods.push_back({name, 1, [fn](Component& c, const Json& arg) {
-                               (static_cast<T&>(c).*fn)(arg.get<Arg>());
-                             }});
+    info_.methods.push_back(
+        {name, 1, [fn](Component& c, const Json& arg) { (static_cast<T&>(c).*fn)(arg.get<Arg>()); }});
     return *this;
   }
 
@@ -74,8 +68,10 @@ class Reflect {
   }
   template <class C>
   static std::string referencedTypeNameOf(Ref<C>*) {
-    if constexpr (std::is_base_of_v<Component, C>) return std::string(C::kTypeName);
-    else return "GameObject";
+    if constexpr (std::is_base_of_v<Component, C>)
+      return std::string(C::kTypeName);
+    else
+      return "GameObject";
   }
   template <class C>
   static std::string referencedTypeNameOf(std::vector<C>*) {
@@ -91,8 +87,10 @@ const TypeInfo& typeInfoOf() {
   static const TypeInfo info = [] {
     TypeInfo t;
     t.name = std::string(T::kTypeName);
-    if constexpr (std::is_abstract_v<T>) t.create = nullptr;
-    else t.create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
+    if constexpr (std::is_abstract_v<T>)
+      t.create = nullptr;
+    else
+      t.create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
     Reflect<T> builder(t);
     if constexpr (requires { T::describe(builder); }) T::describe(builder);
     return t;

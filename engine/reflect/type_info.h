@@ -67,7 +67,7 @@ using RefMap = std::unordered_map<const Lifetime*, Lifetime*>;
 struct FieldInfo {
   std::string name;
   FieldKind kind;
-  FieldKind elementKind;      // for lists
+  FieldKind elementKind;       // for lists
   std::string referencedType;  // for component references: the component type's name
   bool holdsReferences = false;
   std::function<Json(const Component&)> get;

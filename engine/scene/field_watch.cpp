@@ -44,7 +44,8 @@ const Component* findOfType(const GameObject& o, const std::string& type) {
 Json FieldWatch::read(const World& world) const {
   const Component* component = nullptr;
   if (objectPath.empty()) {
-    for (std::size_t i = 0; i < world.rootCount() && !component; ++i) component = findOfType(world.root(i), typeName);
+    for (std::size_t i = 0; i < world.rootCount() && !component; ++i)
+      component = findOfType(world.root(i), typeName);
   } else if (const GameObject* o = world.find(objectPath)) {
     for (std::size_t i = 0; i < o->componentCount() && !component; ++i)
       if (o->componentAt(i).typeInfo().name == typeName) component = &o->componentAt(i);

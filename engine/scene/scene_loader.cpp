@@ -1,10 +1,10 @@
 // Building object trees from scene and template files.
 #include "engine/scene/scene_loader.h"
 
+#include <unistd.h>
 #include <fstream>
 #include <map>
 #include <sstream>
-#include <unistd.h>
 
 #include "engine/reflect/field_traits.h"
 #include "engine/reflect/type_info.h"
@@ -24,8 +24,8 @@ std::string joinProblems(const std::vector<std::string>& problems) {
 
 constexpr int kMaxTemplateDepth = 16;
 
-const char* const kObjectKeys[] = {"name", "tag", "active", "position", "rotation", "scale",
-                                   "components", "children", "template", "set"};
+const char* const kObjectKeys[] = {"name",  "tag",        "active",   "position", "rotation",
+                                   "scale", "components", "children", "template", "set"};
 
 // Where the paths of one file are looked up: the scene's roots, or one template instance.
 struct Scope {
@@ -40,7 +40,8 @@ class ScopeResolver final : public RefResolver {
   GameObject* resolveObject(std::string_view path) const override {
     const auto slash = path.find('/');
     const std::string_view head = path.substr(0, slash);
-    const std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    const std::string_view rest =
+        slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
     if (scope_.templateRoot) {
       if (head != scope_.templateRootName) return nullptr;
       return rest.empty() ? scope_.templateRoot : scope_.templateRoot->findChild(rest);
@@ -103,7 +104,8 @@ class Builder {
   std::string displayName(const fs::path& file) const {
     std::error_code ec;
     const fs::path rel = fs::relative(file, contentRoot_, ec);
-    return !ec && !rel.empty() && rel.native().rfind("..", 0) != 0 ? rel.generic_string() : file.generic_string();
+    return !ec && !rel.empty() && rel.native().rfind("..", 0) != 0 ? rel.generic_string()
+                                                                   : file.generic_string();
   }
 
   Json readJson(const fs::path& file, const std::string& display) {
@@ -127,8 +129,8 @@ class Builder {
     return contentRoot_ / p;
   }
 
-  std::unique_ptr<GameObject> buildObject(const Json& j, const std::string& file, const std::string& parentPath,
-                                          const Scope& scope, int depth) {
+  std::unique_ptr<GameObject> buildObject(const Json& j, const std::string& file,
+                                          const std::string& parentPath, const Scope& scope, int depth) {
     if (!j.is_object()) {
       problem(file, parentPath, "", "an object entry must be a JSON object");
       return nullptr;
@@ -142,8 +144,9 @@ class Builder {
     }
     for (const auto& [key, value] : j.items())
       if (std::find(std::begin(kObjectKeys), std::end(kObjectKeys), key) == std::end(kObjectKeys))
-        problem(file, path, key, "unknown key; an object has name, tag, active, position, rotation, scale, "
-                                 "components, children, template and set");
+        problem(file, path, key,
+                "unknown key; an object has name, tag, active, position, rotation, scale, "
+                "components, children, template and set");
 
     std::unique_ptr<GameObject> object;
     if (j.contains("template")) {
@@ -165,8 +168,10 @@ class Builder {
           if (auto child = buildObject(c, file, path, own, depth)) object->buildChild(std::move(child));
       }
     }
-    if (j.contains("set") && j.contains("template")) applyOverrides(*object, j["set"], file, path, scope);
-    else if (j.contains("set")) problem(file, path, "set", "only an object made from a template can set values");
+    if (j.contains("set") && j.contains("template"))
+      applyOverrides(*object, j["set"], file, path, scope);
+    else if (j.contains("set"))
+      problem(file, path, "set", "only an object made from a template can set values");
     return object;
   }
 
@@ -189,8 +194,8 @@ class Builder {
     });
   }
 
-  std::unique_ptr<GameObject> buildFromTemplate(const Json& j, const std::string& file, const std::string& path,
-                                                int depth) {
+  std::unique_ptr<GameObject> buildFromTemplate(const Json& j, const std::string& file,
+                                                const std::string& path, int depth) {
     if (!j["template"].is_string()) {
       problem(file, path, "template", "expected the template's file name");
       return nullptr;
@@ -211,7 +216,8 @@ class Builder {
       problem(file, path, "template", "template \"" + name + "\" could not be loaded");
       return nullptr;
     }
-    if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array() || doc["objects"].size() != 1) {
+    if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array() ||
+        doc["objects"].size() != 1) {
       problem(display, "", "", "a template holds exactly one root object in \"objects\"");
       return nullptr;
     }
@@ -226,8 +232,9 @@ class Builder {
   }
 
   // Builds the template root into the given object so its scope can point at it up front.
-  std::unique_ptr<GameObject> buildTemplateRoot(const Json& j, const std::string& file, const std::string& path,
-                                                Scope scope, int depth, std::unique_ptr<GameObject> object) {
+  std::unique_ptr<GameObject> buildTemplateRoot(const Json& j, const std::string& file,
+                                                const std::string& path, Scope scope, int depth,
+                                                std::unique_ptr<GameObject> object) {
     if (j.contains("template")) {
       auto inner = buildFromTemplate(j, file, path, depth);
       if (!inner) return nullptr;
@@ -265,8 +272,10 @@ class Builder {
       for (const auto& [key, value] : cj.items()) {
         if (key == "type") continue;
         if (key == "enabled") {
-          if (value.is_boolean()) c.setEnabled(value.get<bool>());
-          else problem(file, path, type + ".enabled", "expected true or false");
+          if (value.is_boolean())
+            c.setEnabled(value.get<bool>());
+          else
+            problem(file, path, type + ".enabled", "expected true or false");
           continue;
         }
         setField(c, *info, key, value, file, path, scope);
@@ -403,7 +412,8 @@ BuildList BuildList::read(const fs::path& contentRoot) {
     const Json doc = Json::parse(in);
     for (const Json& s : doc.at("scenes")) list.scenes.push_back(s.get<std::string>());
     if (doc.contains("levels"))
-      for (const auto& [name, index] : doc["levels"].items()) list.levels.emplace_back(name, index.get<int>());
+      for (const auto& [name, index] : doc["levels"].items())
+        list.levels.emplace_back(name, index.get<int>());
   } catch (const Json::exception& e) {
     throw SceneError({file.generic_string() + ": " + e.what()});
   }

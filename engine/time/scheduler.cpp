@@ -104,8 +104,8 @@ void Scheduler::sweep() {
 }
 
 void Scheduler::invoke(Component& owner, std::string_view method, double delay, double repeat) {
-  calls_.push_back({&owner, &owner, std::string(method), time_.time + std::max(0.0, delay),
-                    std::max(0.0, repeat)});
+  calls_.push_back(
+      {&owner, &owner, std::string(method), time_.time + std::max(0.0, delay), std::max(0.0, repeat)});
 }
 
 void Scheduler::cancelInvoke(const Component& owner, std::string_view method) {

@@ -29,8 +29,8 @@ bool callBinding(const UiBinding& binding, const Json& argument, std::string_vie
   const std::string prefix = std::string(where) + ": ";
   GameObject* target = binding.target.get();
   if (!target) {
-    logWarning(prefix + "the target object is missing; " + binding.component + "." +
-               binding.method + " not called");
+    logWarning(prefix + "the target object is missing; " + binding.component + "." + binding.method +
+               " not called");
     return false;
   }
   Component* component = findComponentByTypeName(*target, binding.component);
@@ -59,8 +59,8 @@ bool callBinding(const UiBinding& binding, const Json& argument, std::string_vie
   return true;
 }
 
-void checkBindings(const std::vector<UiBinding>& bindings, std::string_view fieldName,
-                   BindingArgument mode, std::vector<std::string>& problems) {
+void checkBindings(const std::vector<UiBinding>& bindings, std::string_view fieldName, BindingArgument mode,
+                   std::vector<std::string>& problems) {
   for (std::size_t i = 0; i < bindings.size(); ++i) {
     const UiBinding& b = bindings[i];
     const std::string prefix = std::string(fieldName) + " item " + std::to_string(i) + ": ";
@@ -71,8 +71,7 @@ void checkBindings(const std::vector<UiBinding>& bindings, std::string_view fiel
       continue;
     }
     Component* component = target ? findComponentByTypeName(*target, b.component) : nullptr;
-    const TypeInfo* info =
-        component ? &component->typeInfo() : TypeRegistry::global().find(b.component);
+    const TypeInfo* info = component ? &component->typeInfo() : TypeRegistry::global().find(b.component);
     if (!info) {
       problems.push_back(prefix + "unknown component type " + inQuotes(b.component));
       continue;
@@ -91,15 +90,14 @@ void checkBindings(const std::vector<UiBinding>& bindings, std::string_view fiel
     }
     if (mode == BindingArgument::FieldText) {
       if (!b.argument.is_null())
-        problems.push_back(prefix + "an input field passes its text to " + name +
-                           "; the argument " + b.argument.dump() + " is not used");
+        problems.push_back(prefix + "an input field passes its text to " + name + "; the argument " +
+                           b.argument.dump() + " is not used");
       continue;
     }
     if (method->arity == 1 && b.argument.is_null())
       problems.push_back(prefix + name + " needs an argument");
     else if (method->arity == 0 && !b.argument.is_null())
-      problems.push_back(prefix + name + " takes no argument; " + b.argument.dump() +
-                         " is not used");
+      problems.push_back(prefix + name + " takes no argument; " + b.argument.dump() + " is not used");
   }
 }
 
@@ -134,8 +132,7 @@ UiBinding FieldTraits<UiBinding>::fromJson(const Json& j, const RefResolver& res
                        detail::jsonTypeName(a));
     b.argument = a;
   }
-  if (j.contains("target"))
-    b.target = FieldTraits<Ref<GameObject>>::fromJson(j["target"], resolver);
+  if (j.contains("target")) b.target = FieldTraits<Ref<GameObject>>::fromJson(j["target"], resolver);
   return b;
 }
 

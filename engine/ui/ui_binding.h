@@ -41,8 +41,8 @@ bool callBinding(const UiBinding& binding, const Json& argument, std::string_vie
 // Appends to `problems` what is wrong with each binding of `bindings`, a field named `fieldName`:
 // a missing target, an unknown component type, a target without that component, an unknown
 // method, an argument the method cannot take or lacks.
-void checkBindings(const std::vector<UiBinding>& bindings, std::string_view fieldName,
-                   BindingArgument mode, std::vector<std::string>& problems);
+void checkBindings(const std::vector<UiBinding>& bindings, std::string_view fieldName, BindingArgument mode,
+                   std::vector<std::string>& problems);
 
 // Bindings in content:
 //   { "target": "Canvas/Start", "component": "UiPanel", "method": "Hide" }
@@ -55,9 +55,7 @@ struct FieldTraits<UiBinding> {
   static constexpr bool isReference = true;
   static Json toJson(const UiBinding& b);
   static UiBinding fromJson(const Json& j, const RefResolver& resolver);
-  static void remap(UiBinding& b, const RefMap& map) {
-    FieldTraits<Ref<GameObject>>::remap(b.target, map);
-  }
+  static void remap(UiBinding& b, const RefMap& map) { FieldTraits<Ref<GameObject>>::remap(b.target, map); }
 };
 
 }  // namespace tw

@@ -20,8 +20,8 @@ bool UiInputField::endEdit() {
   return true;
 }
 
-void UiInputField::notify(const std::vector<UiBinding>& bindings,
-                          const std::vector<TextCallback>& callbacks, const char* what) {
+void UiInputField::notify(const std::vector<UiBinding>& bindings, const std::vector<TextCallback>& callbacks,
+                          const char* what) {
   // Copies: listeners may change the text, the lists, or remove the field.
   const std::string value = text;
   const std::vector<UiBinding> calls = bindings;          // NOLINT(performance-*)

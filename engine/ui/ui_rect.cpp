@@ -17,9 +17,8 @@ glm::vec2 planarScale(const GameObject& o) { return glm::vec2(o.localScale()); }
 Layout layoutOf(const GameObject& object, glm::vec2 screen) {
   const UiPanel* panel = object.getComponent<UiPanel>();
   if (panel && panel->fullScreen) return {{glm::vec2(0), screen}, glm::vec2(uiScale(screen))};
-  const Layout parent = object.parent()
-                            ? layoutOf(*object.parent(), screen)
-                            : Layout{{glm::vec2(0), screen}, glm::vec2(uiScale(screen))};
+  const Layout parent = object.parent() ? layoutOf(*object.parent(), screen)
+                                        : Layout{{glm::vec2(0), screen}, glm::vec2(uiScale(screen))};
   const UiRect* rect = object.getComponent<UiRect>();
   if (!rect) return parent;
   const glm::vec2 scale = parent.scale * planarScale(object);
@@ -36,9 +35,7 @@ float uiScale(glm::vec2 screenSize) {
   return screenSize.y / kUiReferenceResolution.y;
 }
 
-ScreenRect UiRect::screenRect(glm::vec2 screenSize) const {
-  return screenRectOf(gameObject(), screenSize);
-}
+ScreenRect UiRect::screenRect(glm::vec2 screenSize) const { return screenRectOf(gameObject(), screenSize); }
 
 ScreenRect screenRectOf(const GameObject& object, glm::vec2 screenSize) {
   return layoutOf(object, screenSize).rect;

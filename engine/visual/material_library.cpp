@@ -11,8 +11,7 @@ namespace tw {
 
 namespace {
 
-const char* const kMaterialKeys[] = {"name",     "shader",  "color",
-                                     "emission", "texture", "properties"};
+const char* const kMaterialKeys[] = {"name", "shader", "color", "emission", "texture", "properties"};
 
 std::string joinLines(const std::vector<std::string>& lines) {
   std::string out;
@@ -26,8 +25,7 @@ Material readMaterial(const Json& j, const std::string& label, std::vector<std::
   m.name = j["name"].get<std::string>();
   const std::string prefix = label + ": ";
   for (const auto& [key, value] : j.items())
-    if (std::find(std::begin(kMaterialKeys), std::end(kMaterialKeys), key) ==
-        std::end(kMaterialKeys))
+    if (std::find(std::begin(kMaterialKeys), std::end(kMaterialKeys), key) == std::end(kMaterialKeys))
       problems.push_back(prefix + key +
                          ": unknown key; a material has name, shader, color, "
                          "emission, texture and properties");
@@ -91,8 +89,7 @@ void MaterialLibrary::load(const std::filesystem::path& file) {
       problems.push_back(itemLabel + ": expected an object");
       continue;
     }
-    if (!entry.contains("name") || !entry["name"].is_string() ||
-        entry["name"].get<std::string>().empty()) {
+    if (!entry.contains("name") || !entry["name"].is_string() || entry["name"].get<std::string>().empty()) {
       problems.push_back(itemLabel + ": every material needs a non-empty name");
       continue;
     }

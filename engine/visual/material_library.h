@@ -33,15 +33,11 @@ struct Material {
 
   Color color() const { return properties.getColor(kColorProperty).value_or(Color{}); }
   void setColor(Color c) { properties.setColor(kColorProperty, c); }
-  Color emission() const {
-    return properties.getColor(kEmissionProperty).value_or(Color{0, 0, 0, 1});
-  }
+  Color emission() const { return properties.getColor(kEmissionProperty).value_or(Color{0, 0, 0, 1}); }
   void setEmission(Color c) { properties.setColor(kEmissionProperty, c); }
   // Empty when the material has none.
   std::string texture() const { return properties.getTexture(kMainTextureProperty).value_or(""); }
-  void setTexture(std::string name) {
-    properties.setTexture(kMainTextureProperty, std::move(name));
-  }
+  void setTexture(std::string name) { properties.setTexture(kMainTextureProperty, std::move(name)); }
 };
 
 // Everything wrong with a materials file, one line per problem: "file: material \"Name\": ...".
@@ -60,9 +56,7 @@ class MaterialLibrary : public WorldService {
   // with a developer warning (a level may use plain colours only). A file with any bad entry
   // throws MaterialError naming the file and each bad material, and changes nothing.
   void load(const std::filesystem::path& file);
-  void loadFromContent(const std::filesystem::path& contentRoot) {
-    load(contentRoot / kMaterialsFile);
-  }
+  void loadFromContent(const std::filesystem::path& contentRoot) { load(contentRoot / kMaterialsFile); }
 
   // Adds a material, or replaces the one of the same name.
   Material& add(Material material);

@@ -5,8 +5,7 @@
 
 namespace tw {
 
-const PropertyValue* MeshRenderer::findProperty(std::string_view name,
-                                                const MaterialLibrary* library) const {
+const PropertyValue* MeshRenderer::findProperty(std::string_view name, const MaterialLibrary* library) const {
   if (const PropertyValue* own = properties_.find(name)) return own;
   if (!library || material.empty()) return nullptr;
   const Material* m = library->find(material);

@@ -17,8 +17,7 @@ PropertyValue readValue(const std::string& kind, const Json& v) {
   }
   if (kind == "float") return detail::readNumber(v);
   if (kind == "int") {
-    if (!v.is_number_integer())
-      throw FieldError("expected a whole number, got " + detail::jsonTypeName(v));
+    if (!v.is_number_integer()) throw FieldError("expected a whole number, got " + detail::jsonTypeName(v));
     const auto n = v.get<long long>();
     if (n < INT_MIN || n > INT_MAX) throw FieldError("number out of range: " + v.dump());
     return static_cast<int>(n);
@@ -107,8 +106,7 @@ Json propertySetToJson(const PropertySet& set) {
 
 void readPropertySet(const Json& j, PropertySet& out, std::vector<std::string>& problems) {
   if (!j.is_object()) {
-    problems.push_back("expected an object of \"name\": { \"kind\": value }, got " +
-                       detail::jsonTypeName(j));
+    problems.push_back("expected an object of \"name\": { \"kind\": value }, got " + detail::jsonTypeName(j));
     return;
   }
   for (const auto& [name, entry] : j.items()) {

@@ -38,9 +38,7 @@ class PropertySet {
   void setVec4(std::string_view name, glm::vec4 value) { set(name, value); }
   void setFloat(std::string_view name, float value) { set(name, value); }
   void setInt(std::string_view name, int value) { set(name, value); }
-  void setTexture(std::string_view name, std::string texture) {
-    set(name, TextureName{std::move(texture)});
-  }
+  void setTexture(std::string_view name, std::string texture) { set(name, TextureName{std::move(texture)}); }
 
   // None when the name is not set or holds another kind.
   std::optional<Color> getColor(std::string_view name) const { return get<Color>(name); }

@@ -21,9 +21,7 @@ void Component::setEnabled(bool enabled) {
     world().disableComponent(*this);
 }
 
-bool Component::isActiveAndEnabled() const {
-  return enabled_ && object_ && object_->activeInHierarchy();
-}
+bool Component::isActiveAndEnabled() const { return enabled_ && object_ && object_->activeInHierarchy(); }
 
 SequenceHandle Component::startSequence(Task task) {
   if (!object_ || !object_->activeInHierarchy() || destroyed_) {

@@ -11,11 +11,11 @@ struct FrameTime {
   // catches up in a bounded number of physics steps instead of spiralling.
   static constexpr double kMaxDeltaTime = 1.0 / 3.0;
 
-  double time = 0;           // scaled seconds since the world began
-  double unscaledTime = 0;   // real seconds since the world began
-  double deltaTime = 0;      // this frame's scaled seconds; the physics step inside physics steps
+  double time = 0;          // scaled seconds since the world began
+  double unscaledTime = 0;  // real seconds since the world began
+  double deltaTime = 0;     // this frame's scaled seconds; the physics step inside physics steps
   double unscaledDeltaTime = 0;
-  double timeScale = 1;      // 0 pauses sequences, delayed calls, tweens, physics and agents
+  double timeScale = 1;  // 0 pauses sequences, delayed calls, tweens, physics and agents
   std::int64_t frameCount = 0;
   bool inFixedStep = false;
 };

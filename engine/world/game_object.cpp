@@ -66,9 +66,7 @@ bool GameObject::isChildOf(const GameObject& ancestor) const {
   return false;
 }
 
-std::string GameObject::path() const {
-  return parent_ ? parent_->path() + "/" + name_ : name_;
-}
+std::string GameObject::path() const { return parent_ ? parent_->path() + "/" + name_ : name_; }
 
 Component& GameObject::addComponent(std::unique_ptr<Component> component) {
   component->object_ = this;

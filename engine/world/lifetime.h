@@ -45,12 +45,9 @@ class Ref {
  public:
   Ref() = default;
   Ref(std::nullptr_t) {}
-  Ref(T* target) : ptr_(target), token_(target ? target->lifeToken() : nullptr) {
-    Lifetime::retain(token_);
-  }
+  Ref(T* target) : ptr_(target), token_(target ? target->lifeToken() : nullptr) { Lifetime::retain(token_); }
   template <class U>
-    requires std::is_convertible_v<U*, T*>
-  Ref(const Ref<U>& other) : Ref(other.get()) {}
+  requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(other.get()) {}
   Ref(const Ref& other) : ptr_(other.ptr_), token_(other.token_) { Lifetime::retain(token_); }
   Ref(Ref&& other) noexcept
       : ptr_(std::exchange(other.ptr_, nullptr)), token_(std::exchange(other.token_, nullptr)) {}

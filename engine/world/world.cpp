@@ -242,9 +242,15 @@ void World::runHook(Hook hook) {
     Component* c = list[i];
     if (!c || !c->ticking_) continue;
     switch (hook) {
-      case Hook::Update: c->Update(); break;
-      case Hook::FixedUpdate: c->FixedUpdate(); break;
-      case Hook::LateUpdate: c->LateUpdate(); break;
+      case Hook::Update:
+        c->Update();
+        break;
+      case Hook::FixedUpdate:
+        c->FixedUpdate();
+        break;
+      case Hook::LateUpdate:
+        c->LateUpdate();
+        break;
     }
     if (!(c->hooks_ & bit)) {
       list[i] = nullptr;

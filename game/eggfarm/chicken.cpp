@@ -226,8 +226,7 @@ void Chicken::layEgg(float direction) {
           e.setLocalScale(dest->localScale());
         }
         moveLocalAxis(e, Axis::X, kSideSlide, kSideSlideSeconds).onComplete([eggRef, direction] {
-          if (eggRef)
-            moveLocalAxis(*eggRef, Axis::Z, kConveyorSlide * direction, kConveyorSlideSeconds);
+          if (eggRef) moveLocalAxis(*eggRef, Axis::Z, kConveyorSlide * direction, kConveyorSlideSeconds);
         });
       });
 }

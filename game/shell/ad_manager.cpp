@@ -26,8 +26,7 @@ class AdManager::ShowRequest final : public AdShowListener {
     owner_.onShowStarted(placement);
   }
   void onShowClicked(const std::string& placement) override { owner_.onShowClicked(placement); }
-  void onShowFailed(const std::string& placement, AdShowError error,
-                    const std::string& message) override {
+  void onShowFailed(const std::string& placement, AdShowError error, const std::string& message) override {
     finished_ = true;
     owner_.onShowFailed(placement, error, message, started_);
   }
@@ -96,8 +95,8 @@ void AdManager::onAdLoaded(const std::string& placement) {
 
 void AdManager::onAdFailedToLoad(const std::string& placement, AdLoadError error,
                                  const std::string& message) {
-  logWarning("ads: onAdFailedToLoad: placement " + placement + ", error " +
-             std::string(toString(error)) + ", " + message);
+  logWarning("ads: onAdFailedToLoad: placement " + placement + ", error " + std::string(toString(error)) +
+             ", " + message);
 }
 
 void AdManager::onShowStarted(const std::string& /*placement*/) {
@@ -105,9 +104,7 @@ void AdManager::onShowStarted(const std::string& /*placement*/) {
   if (SoundHapticManager::instance) SoundHapticManager::instance->PauseBG();
 }
 
-void AdManager::onShowClicked(const std::string& placement) {
-  logInfo("ads: onShowClicked: " + placement);
-}
+void AdManager::onShowClicked(const std::string& placement) { logInfo("ads: onShowClicked: " + placement); }
 
 void AdManager::onShowFailed(const std::string& /*placement*/, AdShowError /*error*/,
                              const std::string& message, bool afterStart) {

@@ -52,8 +52,7 @@ class AdManager : public Component, public AdInitListener, public AdLoadListener
   void onInitializationComplete() override;
   void onInitializationFailed(AdInitError error, const std::string& message) override;
   void onAdLoaded(const std::string& placement) override;
-  void onAdFailedToLoad(const std::string& placement, AdLoadError error,
-                        const std::string& message) override;
+  void onAdFailedToLoad(const std::string& placement, AdLoadError error, const std::string& message) override;
   // Of the show listener that each show is given.
   void onShowStarted(const std::string& placement);
   void onShowClicked(const std::string& placement);

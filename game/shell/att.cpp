@@ -49,16 +49,13 @@ void ATT::RequestAuthorizationTracking() {
   trackingPrompt(world())->requestAuthorization([](TrackingStatus) {});
 }
 
-bool ATTConsentView::IsDidAcceptConsentView() const {
-  return world().prefs().getInt(kAcceptedKey) != 0;
-}
+bool ATTConsentView::IsDidAcceptConsentView() const { return world().prefs().getInt(kAcceptedKey) != 0; }
 
 void ATTConsentView::Start() {
   for (std::size_t i = 0; i < gameObject().childCount() && !nextButton; ++i)
     nextButton = gameObject().child(i)->getComponentInChildren<UiButton>(true);
   if (nextButton)
-    nextButton->onClickCallbacks.push_back(
-        guarded(this, [this] { onConsentViewDidAcceptEvent(); }));
+    nextButton->onClickCallbacks.push_back(guarded(this, [this] { onConsentViewDidAcceptEvent(); }));
 }
 
 void ATTConsentView::onConsentViewDidAcceptEvent() {

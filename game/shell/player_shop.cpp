@@ -22,8 +22,7 @@ void PlayerShop::setPressable(int index, bool pressable) {
 }
 
 void PlayerShop::CharactersAvailable() {
-  for (int i = 0; i < static_cast<int>(characterButtons.size()); ++i)
-    setPressable(i, isAvailable(i));
+  for (int i = 0; i < static_cast<int>(characterButtons.size()); ++i) setPressable(i, isAvailable(i));
 }
 
 void PlayerShop::UnlockRandom() {

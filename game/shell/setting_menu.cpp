@@ -28,9 +28,7 @@ void SettingMenu::showSound(bool on) {
   world().ensureService<AudioService>().setListenerVolume(on ? 1.0f : 0.0f);
 }
 
-void SettingMenu::DefaultAudioFunction() {
-  showSound(isOn(world(), SoundHapticManager::kSoundStateKey));
-}
+void SettingMenu::DefaultAudioFunction() { showSound(isOn(world(), SoundHapticManager::kSoundStateKey)); }
 
 void SettingMenu::DefaultHapticFunction() {
   if (hapticImgOff) hapticImgOff->setActive(!isOn(world(), SoundHapticManager::kHapticStateKey));

@@ -27,9 +27,7 @@ std::vector<std::string> requiredSoundNames() {
 }
 
 // A factor of 1 + r, r drawn from the closed range of width `variance` around 0.
-float spread(Random& random, float variance) {
-  return 1 + random.range(-variance / 2, variance / 2);
-}
+float spread(Random& random, float variance) { return 1 + random.range(-variance / 2, variance / 2); }
 
 }  // namespace
 
@@ -91,8 +89,7 @@ bool SoundHapticManager::settingIsOn(std::string_view key) const {
 
 void SoundHapticManager::Play(std::string sound) {
   if (settingIsOn(kSoundStateKey)) {
-    auto row =
-        std::find_if(sounds.begin(), sounds.end(), [&](const Sound& s) { return s.name == sound; });
+    auto row = std::find_if(sounds.begin(), sounds.end(), [&](const Sound& s) { return s.name == sound; });
     if (row == sounds.end()) {
       logWarning("Sound: " + sound + " not found!");
       return;

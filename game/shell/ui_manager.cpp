@@ -126,8 +126,7 @@ void UiManager::FixedUpdate() {
   const EggPlayerController& player = *playerController;
   if (totalCash) totalCash->setText(std::to_string(player.cashAmount));
   if (totalObj)
-    totalObj->setText(std::to_string(player.totalChicken) + "/" +
-                      std::to_string(player.totalActiveChicken));
+    totalObj->setText(std::to_string(player.totalChicken) + "/" + std::to_string(player.totalActiveChicken));
 }
 
 Task UiManager::RatingsPrompt() {

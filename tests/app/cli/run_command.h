@@ -44,7 +44,9 @@ inline CommandResult runCommand(const std::string& commandLine) {
 }
 
 // `thumbworks ARGS`.
-inline CommandResult runThumbworks(const std::string& args) { return runCommand(quote(TW_THUMBWORKS) + " " + args); }
+inline CommandResult runThumbworks(const std::string& args) {
+  return runCommand(quote(TW_THUMBWORKS) + " " + args);
+}
 
 // A fresh folder under the temp directory for one test.
 inline std::filesystem::path freshDir(const std::string& name) {

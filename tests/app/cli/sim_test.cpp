@@ -19,10 +19,12 @@ Json simJson(const std::string& args, int expectedExit = 0) {
 }
 
 TEST(Sim, printsTheSummaryWithPrefsAndWatchedFields) {
-  const Json out = simJson("--level demo --seconds 10.5 --seed 3 --watch DemoCounter.ticks "
-                           "--watch Marker:DemoSpinner.degreesPerSecond --watch Counter:DemoCounter.total");
+  const Json out = simJson(
+      "--level demo --seconds 10.5 --seed 3 --watch DemoCounter.ticks "
+      "--watch Marker:DemoSpinner.degreesPerSecond --watch Counter:DemoCounter.total");
   ASSERT_TRUE(out.is_object());
-  for (const char* key : {"gameSeconds", "wallSeconds", "frames", "prefs", "watch"}) EXPECT_TRUE(out.contains(key)) << key;
+  for (const char* key : {"gameSeconds", "wallSeconds", "frames", "prefs", "watch"})
+    EXPECT_TRUE(out.contains(key)) << key;
   EXPECT_DOUBLE_EQ(out["gameSeconds"].get<double>(), 10.5);
   EXPECT_EQ(out["frames"], 630);
   EXPECT_EQ(out["watch"]["DemoCounter.ticks"], 10);
@@ -46,7 +48,8 @@ TEST(Sim, startsFromThePrefsFileAndKeepsProgressInTheSaveFile) {
   const auto prefs = dir / "prefs.json";
   std::ofstream(prefs) << R"({"DemoTotal": 1000, "Name": "tester"})";
   const std::string save = quote((dir / "save.db").string());
-  const Json first = simJson("--level demo --seconds 2.5 --save " + save + " --prefs " + quote(prefs.string()));
+  const Json first =
+      simJson("--level demo --seconds 2.5 --save " + save + " --prefs " + quote(prefs.string()));
   const int afterFirst = first["prefs"]["DemoTotal"].get<int>();
   EXPECT_GE(afterFirst, 1002);
   EXPECT_EQ(first["prefs"]["Name"], "tester");
@@ -76,7 +79,8 @@ struct BadRun {
 TEST(Sim, badArgumentsAreRefusedWithAClearMessage) {
   const auto dir = freshDir("bad");
   std::ofstream(dir / "prefs.json") << R"({"Cash": 1.5})";
-  std::ofstream(dir / "scene.json") << R"({"objects": [{"name": "A", "components": [{"type": "DemoCounter", "interval": "x"}]}]})";
+  std::ofstream(dir / "scene.json")
+      << R"({"objects": [{"name": "A", "components": [{"type": "DemoCounter", "interval": "x"}]}]})";
   const BadRun cases[] = {
       {"--level nowhere --seconds 1", 2, "no level \"nowhere\""},
       {"--level demo --seconds 1 --watch NoSuchType.x", 2, "no component type \"NoSuchType\""},
@@ -89,12 +93,14 @@ TEST(Sim, badArgumentsAreRefusedWithAClearMessage) {
     EXPECT_EQ(r.exitCode, c.exitCode) << c.args;
     EXPECT_NE(r.err.find(c.message), std::string::npos) << c.args << "\n" << r.err;
   }
-  CommandResult prefs = runThumbworks("sim --level demo --seconds 1 --prefs " + quote((dir / "prefs.json").string()));
+  CommandResult prefs =
+      runThumbworks("sim --level demo --seconds 1 --prefs " + quote((dir / "prefs.json").string()));
   EXPECT_EQ(prefs.exitCode, 2);
   EXPECT_NE(prefs.err.find("\"Cash\": expected a whole number or a text"), std::string::npos) << prefs.err;
   CommandResult scene = runThumbworks("sim --seconds 1 --scene " + quote((dir / "scene.json").string()));
   EXPECT_EQ(scene.exitCode, 1);
-  EXPECT_NE(scene.err.find("scene.json: A: DemoCounter.interval: expected a number"), std::string::npos) << scene.err;
+  EXPECT_NE(scene.err.find("scene.json: A: DemoCounter.interval: expected a number"), std::string::npos)
+      << scene.err;
 }
 
 TEST(Sim, theStartupSceneLoadsTheGameScene) {
@@ -106,7 +112,8 @@ TEST(Check, theShippedScenesPassAndABrokenOneFailsWithItsProblems) {
   CommandResult ok = runThumbworks("check");
   EXPECT_EQ(ok.exitCode, 0) << ok.err;
   const auto dir = freshDir("check");
-  std::ofstream(dir / "broken.json") << R"({"objects": [{"name": "Farm", "components": [{"type": "Nope"}]}]})";
+  std::ofstream(dir / "broken.json")
+      << R"({"objects": [{"name": "Farm", "components": [{"type": "Nope"}]}]})";
   CommandResult bad = runThumbworks("check " + quote((dir / "broken.json").string()));
   EXPECT_EQ(bad.exitCode, 1);
   EXPECT_NE(bad.err.find("broken.json: Farm: Nope: unknown component type"), std::string::npos) << bad.err;

@@ -28,8 +28,8 @@ std::filesystem::path scratch(const std::string& name) {
 // wrapper such as xvfb-run).
 CommandResult thumbworks(const std::string& prefix, const std::string& args) {
   // No sound card here: OpenAL's null device, without its complaints about ALSA.
-  return testing::runCommand("ALSOFT_DRIVERS=null THUMBWORKS_CONTENT=" + quote(TW_PLAY_CONTENT) + " " + prefix + " " +
-                             quote(TW_THUMBWORKS) + " " + args);
+  return testing::runCommand("ALSOFT_DRIVERS=null THUMBWORKS_CONTENT=" + quote(TW_PLAY_CONTENT) + " " +
+                             prefix + " " + quote(TW_THUMBWORKS) + " " + args);
 }
 
 constexpr int kNoWindow = 3;

@@ -50,12 +50,10 @@ TEST_P(AdInitFailures, initializationFailsLaterAndLoadsAreRefused) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, AdInitFailures,
-    ::testing::Values(InitCase{"an unsupported device",
-                               [](SimulatedAdSettings& s) { s.supported = false; }, "1234567",
-                               "initFailed(not supported)"},
-                      InitCase{"a service told to fail",
-                               [](SimulatedAdSettings& s) { s.initFails = true; }, "1234567",
-                               "initFailed(internal error)"},
+    ::testing::Values(InitCase{"an unsupported device", [](SimulatedAdSettings& s) { s.supported = false; },
+                               "1234567", "initFailed(not supported)"},
+                      InitCase{"a service told to fail", [](SimulatedAdSettings& s) { s.initFails = true; },
+                               "1234567", "initFailed(internal error)"},
                       InitCase{"an empty game id", [](SimulatedAdSettings&) {}, "",
                                "initFailed(invalid argument)"}));
 
@@ -90,8 +88,8 @@ TEST_F(AdFailures, showingWhatWasNeverLoadedFailsBeforeItStarts) {
   device.ads()->show("Other", wrapper);
   EXPECT_TRUE(wrapper.events().empty());
   world.step(kFrame);
-  EXPECT_EQ(wrapper.names(), (std::vector<std::string>{"showFailed(" + kP + ", not ready)",
-                                                       "showFailed(Other, not ready)"}));
+  EXPECT_EQ(wrapper.names(),
+            (std::vector<std::string>{"showFailed(" + kP + ", not ready)", "showFailed(Other, not ready)"}));
   EXPECT_FALSE(ads.isShowingVideo());
   EXPECT_EQ(world.timeScale(), 1);
 }
@@ -110,9 +108,9 @@ TEST_F(AdFailures, twoQuickRequestsLoadTwiceAndTheSecondShowFindsTheFirstOnScree
   wrapper.requestVideo();
   runFor(world, 6.0);
   EXPECT_EQ(wrapper.names(),
-            (std::vector<std::string>{
-                "loaded(" + kP + ")", "started(" + kP + ")", "loaded(" + kP + ")",
-                "showFailed(" + kP + ", already showing)", "completed(" + kP + ", completed)"}));
+            (std::vector<std::string>{"loaded(" + kP + ")", "started(" + kP + ")", "loaded(" + kP + ")",
+                                      "showFailed(" + kP + ", already showing)",
+                                      "completed(" + kP + ", completed)"}));
   EXPECT_EQ(ads.loadCalls().size(), 2u);
   EXPECT_EQ(ads.showCalls().size(), 2u);
   EXPECT_EQ(ads.loadedAds(), 0u) << "each show uses up one loaded ad";

@@ -226,16 +226,16 @@ TEST_F(AdVideo, queuedOutcomesServeTheNextVideosInOrderThenTheDefault) {
   ads.settings().defaultOutcome = AdOutcome::Unknown;
   offer();
   const std::string p = kPlacement;
-  EXPECT_EQ(ends, (std::vector<std::string>{
-                      "completed(" + p + ", skipped)", "loadFailed(" + p + ", no fill)",
-                      "showFailed(" + p + ", video player error)",
-                      "completed(" + p + ", completed)", "completed(" + p + ", unknown)"}));
+  EXPECT_EQ(ends,
+            (std::vector<std::string>{"completed(" + p + ", skipped)", "loadFailed(" + p + ", no fill)",
+                                      "showFailed(" + p + ", video player error)",
+                                      "completed(" + p + ", completed)", "completed(" + p + ", unknown)"}));
   EXPECT_EQ(ads.queuedOutcomes(), 0u);
 }
 
 TEST(AdOutcomeNames, scriptNamesReadBackAsTheOutcomesTheyName) {
-  for (AdOutcome o : {AdOutcome::Completed, AdOutcome::Skipped, AdOutcome::LoadFailed,
-                      AdOutcome::ShowFailed, AdOutcome::Unknown})
+  for (AdOutcome o : {AdOutcome::Completed, AdOutcome::Skipped, AdOutcome::LoadFailed, AdOutcome::ShowFailed,
+                      AdOutcome::Unknown})
     EXPECT_EQ(parseAdOutcome(toString(o)), o) << toString(o);
   EXPECT_EQ(parseAdOutcome("showFailed"), AdOutcome::ShowFailed);
   EXPECT_EQ(parseAdOutcome("Completed"), std::nullopt) << "names are case-sensitive";

@@ -47,8 +47,7 @@ class AdRecorder : public AdInitListener, public AdLoadListener, public AdShowLi
     Calling c(*this);
     ads().show(placement, *this);
   }
-  void onAdFailedToLoad(const std::string& placement, AdLoadError error,
-                        const std::string&) override {
+  void onAdFailedToLoad(const std::string& placement, AdLoadError error, const std::string&) override {
     note("loadFailed(" + placement + ", " + std::string(toString(error)) + ")");
   }
   void onShowStarted(const std::string& placement) override {

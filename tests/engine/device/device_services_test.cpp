@@ -85,8 +85,7 @@ TEST(TrackingPromptDouble, thePlayerIsAskedOnceAndLaterRequestsHearTheStoredAnsw
   prompt.requestAuthorization([&](TrackingStatus s) { answers.push_back(s); });  // prompt still up
   EXPECT_TRUE(answers.empty());
   runFor(world, 2.0);
-  EXPECT_EQ(answers,
-            (std::vector<TrackingStatus>{TrackingStatus::Authorized, TrackingStatus::Authorized}));
+  EXPECT_EQ(answers, (std::vector<TrackingStatus>{TrackingStatus::Authorized, TrackingStatus::Authorized}));
   EXPECT_EQ(prompt.status(), TrackingStatus::Authorized);
 
   scripted.setAnswer(TrackingStatus::Denied);

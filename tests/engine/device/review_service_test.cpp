@@ -106,11 +106,10 @@ INSTANTIATE_TEST_SUITE_P(
                                   s.settings().requestError = ReviewError::StoreUnavailable;
                                 },
                                 true, ReviewError::StoreUnavailable, ReviewError::InvalidInfo},
-                      ErrorCase{"a launch that fails",
-                                [](SimulatedReviewService& s) {
-                                  s.settings().launchError = ReviewError::Internal;
-                                },
-                                true, ReviewError::None, ReviewError::Internal}));
+                      ErrorCase{
+                          "a launch that fails",
+                          [](SimulatedReviewService& s) { s.settings().launchError = ReviewError::Internal; },
+                          true, ReviewError::None, ReviewError::Internal}));
 
 TEST_F(Review, aReviewInfoServesOneLaunchOnly) {
   service().createClient();

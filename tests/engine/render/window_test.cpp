@@ -91,7 +91,8 @@ class Window : public ::testing::Test {
   }
   // The same point in a screenshot's pixels, which may be finer than the window's.
   glm::vec2 inImage(const testing::PngImage& image, glm::vec2 reference) const {
-    return onScreen(reference) * (static_cast<float>(image.width) / static_cast<float>(window->windowSize().x));
+    return onScreen(reference) *
+           (static_cast<float>(image.width) / static_cast<float>(window->windowSize().x));
   }
   // An opaque yellow board on the overlay, from kBoardTopLeft over kBoardSize.
   static constexpr glm::vec2 kBoardTopLeft{400, 300}, kBoardSize{480, 240};

@@ -73,11 +73,13 @@ TEST_F(SceneFixture, everyProblemNamesFileObjectAndField) {
         "scenes/broken.json: Area: Probe.target: no object at \"Area/Nowhere\"",
         "scenes/broken.json: Area: Probe.flavour: unknown value \"Sweet\"; expected one of Plain, Spicy",
         "scenes/broken.json: Area: NoSuchComponent: unknown component type",
-        "scenes/broken.json: Area/Bad: template: \"../../outside.json\" must be a path inside the content folder",
+        "scenes/broken.json: Area/Bad: template: \"../../outside.json\" must be a path inside the content "
+        "folder",
         "scenes/broken.json: Area/Crate2/Missing: set: the template has no object \"Missing\"",
         "scenes/broken.json: Area/<unnamed>: name: every object needs a non-empty name",
     };
-    for (const char* line : expected) EXPECT_NE(all.find(line), std::string::npos) << line << "\nin:\n" << all;
+    for (const char* line : expected)
+      EXPECT_NE(all.find(line), std::string::npos) << line << "\nin:\n" << all;
     EXPECT_EQ(e.problems().size(), std::size(expected)) << all;
   }
 }
@@ -85,9 +87,7 @@ TEST_F(SceneFixture, everyProblemNamesFileObjectAndField) {
 TEST_F(SceneFixture, unreadableAndMalformedFilesAreReported) {
   const auto dir = std::filesystem::temp_directory_path() / "tw_scene_test";
   std::filesystem::create_directories(dir);
-  {
-    std::ofstream(dir / "bad.json") << "{ \"objects\": [ { \"name\": ";
-  }
+  { std::ofstream(dir / "bad.json") << "{ \"objects\": [ { \"name\": "; }
   EXPECT_THROW(
       {
         try {

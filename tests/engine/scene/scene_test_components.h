@@ -30,7 +30,8 @@ class Probe : public Component {
 
   void Awake() override { woke = true; }
   void checkContent(std::vector<std::string>& problems) const override {
-    if (label == "needs-child" && !gameObject().findChild("Required")) problems.push_back("no child \"Required\"");
+    if (label == "needs-child" && !gameObject().findChild("Required"))
+      problems.push_back("no child \"Required\"");
   }
 
   template <class R>

@@ -32,8 +32,8 @@ TEST_F(ButtonFixture, aPressRunsTheBindingsInOrderWithTheirArgumentsThenTheCallb
                     bind(&board, "Switchboard", "TakeFlag", true)};
   button.onClickCallbacks.push_back([] { callLog().push_back("callback"); });
   EXPECT_TRUE(button.press());
-  EXPECT_EQ(callLog(), (Log{"Board.Ping", "Board.TakeInt 3", "Board.TakeFloat 2.500000",
-                            "Board.TakeText hi", "Board.TakeFlag true", "callback"}));
+  EXPECT_EQ(callLog(), (Log{"Board.Ping", "Board.TakeInt 3", "Board.TakeFloat 2.500000", "Board.TakeText hi",
+                            "Board.TakeFlag true", "callback"}));
 }
 
 struct BlockedCase {
@@ -55,11 +55,11 @@ TEST_P(BlockedButton, runsNothingAndSaysSo) {
 
 INSTANTIATE_TEST_SUITE_P(
     Buttons, BlockedButton,
-    ::testing::Values(
-        BlockedCase{"notInteractable", [](ButtonFixture& f) { f.button.interactable = false; }},
-        BlockedCase{"ownObjectHidden", [](ButtonFixture& f) { f.buttonObject.setActive(false); }},
-        BlockedCase{"panelHidden", [](ButtonFixture& f) { f.panel.setActive(false); }},
-        BlockedCase{"componentDisabled", [](ButtonFixture& f) { f.button.setEnabled(false); }}),
+    ::testing::Values(BlockedCase{"notInteractable", [](ButtonFixture& f) { f.button.interactable = false; }},
+                      BlockedCase{"ownObjectHidden",
+                                  [](ButtonFixture& f) { f.buttonObject.setActive(false); }},
+                      BlockedCase{"panelHidden", [](ButtonFixture& f) { f.panel.setActive(false); }},
+                      BlockedCase{"componentDisabled", [](ButtonFixture& f) { f.button.setEnabled(false); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct BadBindingCase {
@@ -93,8 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
                          return bind(&gone, "Switchboard", "Ping");
                        },
                        "the target object is missing"},
-        BadBindingCase{"noTargetAtAll",
-                       [](ButtonFixture&) { return bind(nullptr, "Switchboard", "Ping"); },
+        BadBindingCase{"noTargetAtAll", [](ButtonFixture&) { return bind(nullptr, "Switchboard", "Ping"); },
                        "the target object is missing"},
         BadBindingCase{"targetLacksTheComponent",
                        [](ButtonFixture& f) { return bind(&f.panel, "Switchboard", "Ping"); },
@@ -105,14 +104,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadBindingCase{"missingArgument",
                        [](ButtonFixture& f) { return bind(&f.board, "Switchboard", "TakeInt"); },
                        "Switchboard.TakeInt needs an argument"},
-        BadBindingCase{
-            "textForAWholeNumber",
-            [](ButtonFixture& f) { return bind(&f.board, "Switchboard", "TakeInt", "three"); },
-            "Switchboard.TakeInt cannot take the argument \"three\""},
-        BadBindingCase{
-            "numberForAText",
-            [](ButtonFixture& f) { return bind(&f.board, "Switchboard", "TakeText", 5); },
-            "Switchboard.TakeText cannot take the argument 5"}),
+        BadBindingCase{"textForAWholeNumber",
+                       [](ButtonFixture& f) { return bind(&f.board, "Switchboard", "TakeInt", "three"); },
+                       "Switchboard.TakeInt cannot take the argument \"three\""},
+        BadBindingCase{"numberForAText",
+                       [](ButtonFixture& f) { return bind(&f.board, "Switchboard", "TakeText", 5); },
+                       "Switchboard.TakeText cannot take the argument 5"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ButtonFixture, aBindingThatHidesTheButtonsPanelDoesNotStopTheRestOfThePress) {
@@ -126,8 +123,7 @@ TEST_F(ButtonFixture, aBindingThatHidesTheButtonsPanelDoesNotStopTheRestOfThePre
 
 TEST_F(ButtonFixture, aButtonPressedFromInsideItsOwnPressIsRefusedNotLooped) {
   board.getComponent<Switchboard>()->button = &button;
-  button.onClick = {bind(&board, "Switchboard", "PressButton"),
-                    bind(&board, "Switchboard", "Ping")};
+  button.onClick = {bind(&board, "Switchboard", "PressButton"), bind(&board, "Switchboard", "Ping")};
   LogCapture log;
   EXPECT_TRUE(button.press());
   EXPECT_EQ(callLog(), (Log{"Board.PressButton", "Board.Ping"}));
@@ -157,12 +153,12 @@ TEST_F(ButtonFixture, checkContentReportsEveryBindingThatCannotRun) {
                     bind(&board, "Switchboard", "TakeInt", 2)};  // fine
   std::vector<std::string> problems;
   button.checkContent(problems);
-  EXPECT_EQ(problems, (Log{"onClick item 1: no target object",
-                           "onClick item 2: unknown component type \"NoSuchType\"",
-                           "onClick item 3: \"Panel\" has no Switchboard",
-                           "onClick item 4: Switchboard has no method \"Pong\"",
-                           "onClick item 5: Switchboard.TakeInt needs an argument",
-                           "onClick item 6: Switchboard.Ping takes no argument; 1 is not used"}));
+  EXPECT_EQ(problems,
+            (Log{"onClick item 1: no target object", "onClick item 2: unknown component type \"NoSuchType\"",
+                 "onClick item 3: \"Panel\" has no Switchboard",
+                 "onClick item 4: Switchboard has no method \"Pong\"",
+                 "onClick item 5: Switchboard.TakeInt needs an argument",
+                 "onClick item 6: Switchboard.Ping takes no argument; 1 is not used"}));
 }
 
 TEST_F(ButtonFixture, aCopyCallsTheCopyOfATargetInsideItAndTheSameObjectOutsideIt) {

@@ -15,8 +15,7 @@ namespace {
 
 using Log = std::vector<std::string>;
 
-const std::filesystem::path kContent =
-    std::filesystem::path(TW_SOURCE_DIR) / "tests/engine/ui/content";
+const std::filesystem::path kContent = std::filesystem::path(TW_SOURCE_DIR) / "tests/engine/ui/content";
 
 struct ContentFixture : ::testing::Test {
   void SetUp() override {
@@ -59,20 +58,16 @@ TEST_F(ContentFixture, badBindingsAreLoadingErrorsNamingTheFieldAndTheItem) {
     FAIL() << "the scene should not load";
   } catch (const SceneError& e) {
     const auto& p = e.problems();
-    EXPECT_TRUE(
-        anyProblemContains(p,
-                           "scenes/broken.json: Button: UiButton.onClick: item 0: unknown key "
-                           "\"args\" in a binding"))
+    EXPECT_TRUE(anyProblemContains(p,
+                                   "scenes/broken.json: Button: UiButton.onClick: item 0: unknown key "
+                                   "\"args\" in a binding"))
         << e.what();
-    EXPECT_TRUE(anyProblemContains(p, "UiInputField.contentType: unknown value \"Numbers\""))
-        << e.what();
+    EXPECT_TRUE(anyProblemContains(p, "UiInputField.contentType: unknown value \"Numbers\"")) << e.what();
   }
   // Each bad item on its own, since a list stops at its first bad item.
   const std::pair<Json, const char*> items[] = {
-      {Json::parse(R"({"target": null, "component": "UiPanel"})"),
-       "a binding needs a \"method\" name"},
-      {Json::parse(
-           R"({"target": null, "component": "UiPanel", "method": "Hide", "argument": [1]})"),
+      {Json::parse(R"({"target": null, "component": "UiPanel"})"), "a binding needs a \"method\" name"},
+      {Json::parse(R"({"target": null, "component": "UiPanel", "method": "Hide", "argument": [1]})"),
        "a binding's argument must be true/false, a number or a text"},
       {Json::parse(R"("UiPanel.Hide")"), "expected a binding"},
       {Json::parse(R"({"target": "Nowhere", "component": "UiPanel", "method": "Hide"})"),
@@ -92,12 +87,11 @@ TEST_F(ContentFixture, badBindingsAreLoadingErrorsNamingTheFieldAndTheItem) {
 
 TEST_F(ContentFixture, theCheckerReportsBindingsThatWouldNotRun) {
   const std::vector<std::string> problems = loader.check("scenes/unchecked.json");
-  EXPECT_EQ(problems,
-            (Log{"scenes/unchecked.json: Menu: UiButton: onClick item 1: unknown component "
-                 "type \"UiManager\"",
-                 "scenes/unchecked.json: Menu: UiButton: onClick item 2: Switchboard has no "
-                 "method \"StartGame\"",
-                 "scenes/unchecked.json: Menu: UiButton: onClick item 3: no target object"}));
+  EXPECT_EQ(problems, (Log{"scenes/unchecked.json: Menu: UiButton: onClick item 1: unknown component "
+                           "type \"UiManager\"",
+                           "scenes/unchecked.json: Menu: UiButton: onClick item 2: Switchboard has no "
+                           "method \"StartGame\"",
+                           "scenes/unchecked.json: Menu: UiButton: onClick item 3: no target object"}));
   EXPECT_TRUE(loader.check("scenes/hud.json").empty());
 }
 

@@ -33,13 +33,11 @@ TEST_P(TypedText, keepsWhatTheContentTypeAccepts) {
 INSTANTIATE_TEST_SUITE_P(
     InputFields, TypedText,
     ::testing::Values(
-        FilterCase{"standardKeepsPrintableText", Type::Standard, 0, "Hello, World! 42",
-                   "Hello, World! 42"},
+        FilterCase{"standardKeepsPrintableText", Type::Standard, 0, "Hello, World! 42", "Hello, World! 42"},
         FilterCase{"standardDropsControlCharacters", Type::Standard, 0, "a\nb\tc\r\x7f", "abc"},
-        FilterCase{"standardKeepsMultiByteCharacters", Type::Standard, 0,
-                   "h\xc3\xa9llo \xe2\x82\xac", "h\xc3\xa9llo \xe2\x82\xac"},
-        FilterCase{"theLimitCountsCharactersNotBytes", Type::Standard, 3, "h\xc3\xa9llo",
-                   "h\xc3\xa9l"},
+        FilterCase{"standardKeepsMultiByteCharacters", Type::Standard, 0, "h\xc3\xa9llo \xe2\x82\xac",
+                   "h\xc3\xa9llo \xe2\x82\xac"},
+        FilterCase{"theLimitCountsCharactersNotBytes", Type::Standard, 3, "h\xc3\xa9llo", "h\xc3\xa9l"},
         FilterCase{"theLimitNeverCutsACharacterInHalf", Type::Standard, 2,
                    "\xe2\x82\xac\xe2\x82\xac\xe2\x82\xac", "\xe2\x82\xac\xe2\x82\xac"},
         FilterCase{"invalidBytesAreDropped", Type::Standard, 0,
@@ -106,10 +104,8 @@ struct FieldFixture : ::testing::Test {
     field.contentType = Type::DecimalNumber;
     field.onValueChanged = {bind(&board, "Switchboard", "TakeText")};
     field.onEndEdit = {bind(&board, "Switchboard", "Ping")};
-    field.valueChangedCallbacks.push_back(
-        [](const std::string& t) { callLog().push_back("changed " + t); });
-    field.endEditCallbacks.push_back(
-        [](const std::string& t) { callLog().push_back("ended " + t); });
+    field.valueChangedCallbacks.push_back([](const std::string& t) { callLog().push_back("changed " + t); });
+    field.endEditCallbacks.push_back([](const std::string& t) { callLog().push_back("ended " + t); });
   }
   World world;
   GameObject& board = world.createObject("Board");
@@ -191,12 +187,11 @@ TEST_F(FieldFixture, checkContentReportsBindingsAndAnArgumentAFieldDoesNotPass) 
   field.characterLimit = -1;
   std::vector<std::string> problems;
   field.checkContent(problems);
-  EXPECT_EQ(
-      problems,
-      (Log{"onValueChanged item 1: an input field passes its text to Switchboard.TakeText; the "
-           "argument \"fixed\" is not used",
-           "onEndEdit item 1: Switchboard has no method \"Nope\"",
-           "characterLimit must be 0 (no limit) or more"}));
+  EXPECT_EQ(problems,
+            (Log{"onValueChanged item 1: an input field passes its text to Switchboard.TakeText; the "
+                 "argument \"fixed\" is not used",
+                 "onEndEdit item 1: Switchboard has no method \"Nope\"",
+                 "characterLimit must be 0 (no limit) or more"}));
 }
 
 }  // namespace

@@ -16,8 +16,8 @@ namespace {
 
 using Log = std::vector<std::string>;
 
-UiRect& placeRect(GameObject& o, glm::vec2 anchor, glm::vec2 pivot, glm::vec2 offset,
-                  glm::vec2 size, int order = 0) {
+UiRect& placeRect(GameObject& o, glm::vec2 anchor, glm::vec2 pivot, glm::vec2 offset, glm::vec2 size,
+                  int order = 0) {
   UiRect& r = o.addComponent<UiRect>();
   r.anchor = anchor;
   r.pivot = pivot;
@@ -47,10 +47,8 @@ TEST_P(RectLayout, placesTheRectFromItsAnchorScaledByScreenHeight) {
   EXPECT_EQ(r.size, glm::vec2(c.expected.z, c.expected.w));
 }
 
-constexpr glm::vec2 kRef{1280, 720}, kDouble{2560, 1440}, kWide{1600, 720}, kHalf{640, 360},
-    kNone{0, 0};
+constexpr glm::vec2 kRef{1280, 720}, kDouble{2560, 1440}, kWide{1600, 720}, kHalf{640, 360}, kNone{0, 0};
 constexpr glm::vec2 kMid{0.5f}, kTL{0.0f}, kBR{1.0f};
-
 
 // clang-format off
 const RectCase kRectCases[] = {
@@ -123,8 +121,7 @@ struct ClickFixture : ::testing::Test {
     board.addComponent<Switchboard>();
   }
   // A button of 200x100 reference pixels centred at `center` (reference pixels).
-  UiButton& makeButton(const char* name, glm::vec2 center, GameObject* parent = nullptr,
-                       int order = 0) {
+  UiButton& makeButton(const char* name, glm::vec2 center, GameObject* parent = nullptr, int order = 0) {
     GameObject& o = world.createObject(name, parent);
     placeRect(o, kTL, kMid, center, {200, 100}, order);
     UiButton& b = o.addComponent<UiButton>();

@@ -82,18 +82,15 @@ INSTANTIATE_TEST_SUITE_P(
     Materials, BadMaterialsFile,
     ::testing::Values(
         BadFileCase{"notJson", "{ \"materials\": [", "is not valid JSON"},
-        BadFileCase{"noList", "{ \"materials\": {} }",
-                    "expected an object with a \"materials\" list"},
-        BadFileCase{"entryNotAnObject", "{ \"materials\": [\"Crown\"] }",
-                    "material 0: expected an object"},
+        BadFileCase{"noList", "{ \"materials\": {} }", "expected an object with a \"materials\" list"},
+        BadFileCase{"entryNotAnObject", "{ \"materials\": [\"Crown\"] }", "material 0: expected an object"},
         BadFileCase{"noName", "{ \"materials\": [{ \"color\": \"#ffffff\" }] }",
                     "material 0: every material needs a non-empty name"},
         BadFileCase{"twice", "{ \"materials\": [{ \"name\": \"A\" }, { \"name\": \"A\" }] }",
                     "material \"A\": defined twice"},
         BadFileCase{"badColour", "{ \"materials\": [{ \"name\": \"A\", \"color\": \"gold\" }] }",
                     "material \"A\": color: expected a colour"},
-        BadFileCase{"unknownKey",
-                    "{ \"materials\": [{ \"name\": \"A\", \"colour\": \"#ffffff\" }] }",
+        BadFileCase{"unknownKey", "{ \"materials\": [{ \"name\": \"A\", \"colour\": \"#ffffff\" }] }",
                     "material \"A\": colour: unknown key"},
         BadFileCase{"shaderNotAName", "{ \"materials\": [{ \"name\": \"A\", \"shader\": 3 }] }",
                     "material \"A\": shader: expected a shader name"},
@@ -140,8 +137,7 @@ TEST_F(RendererFixture, aRenderersOwnValueWinsOverItsMaterialsNameByName) {
     return std::get<Color>(*r.findProperty(name, &library));
   };
   EXPECT_EQ(colorOf(pond, "_WaterColor"), (Color{0, 1, 0, 1}));
-  EXPECT_EQ(colorOf(lake, "_WaterColor"),
-            library.find("Water")->properties.getColor("_WaterColor"));
+  EXPECT_EQ(colorOf(lake, "_WaterColor"), library.find("Water")->properties.getColor("_WaterColor"));
   // No distortion texture of its own: the material's shows.
   EXPECT_EQ(std::get<TextureName>(*pond.findProperty("_DistTex", &library)).name, "ripples");
   EXPECT_EQ(pond.findProperty("_Nothing", &library), nullptr);

@@ -11,8 +11,7 @@
 namespace tw::testing {
 namespace {
 
-const std::filesystem::path kContent =
-    std::filesystem::path(TW_SOURCE_DIR) / "tests/engine/visual/content";
+const std::filesystem::path kContent = std::filesystem::path(TW_SOURCE_DIR) / "tests/engine/visual/content";
 
 TEST(VisualContent, aSceneGivesItsCamerasLabelsAndEffects) {
   registerVisualComponents();
@@ -35,13 +34,12 @@ TEST(VisualContent, aSceneGivesItsCamerasLabelsAndEffects) {
 TEST(VisualContent, theCheckerReportsImpossibleCamerasAndEffects) {
   registerVisualComponents();
   const auto problems = SceneLoader(kContent).check("scenes/yard.json");
-  EXPECT_EQ(problems,
-            (std::vector<std::string>{
-                "scenes/yard.json: Odd: CameraView: needs 0 < near < far",
-                "scenes/yard.json: Odd: ParticleEffect: rate must be 0 or more",
-                "scenes/yard.json: Odd: ParticleEffect: lifetime must be above 0",
-                "scenes/yard.json: Odd: ParticleEffect: no kind: the renderer does not know "
-                "what to draw"}));
+  EXPECT_EQ(problems, (std::vector<std::string>{
+                          "scenes/yard.json: Odd: CameraView: needs 0 < near < far",
+                          "scenes/yard.json: Odd: ParticleEffect: rate must be 0 or more",
+                          "scenes/yard.json: Odd: ParticleEffect: lifetime must be above 0",
+                          "scenes/yard.json: Odd: ParticleEffect: no kind: the renderer does not know "
+                          "what to draw"}));
 }
 
 }  // namespace

@@ -125,13 +125,12 @@ TEST_P(LifecycleOrder, producesTheHooksInOrder) {
   EXPECT_EQ(GetParam().includesTeardown ? hookLog() : beforeTeardown, GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, LifecycleOrder, ::testing::ValuesIn(kCases),
-                         [](const auto& info) {
-                           std::string n = info.param.name;
-                           for (char& ch : n)
-                             if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                           return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(Table, LifecycleOrder, ::testing::ValuesIn(kCases), [](const auto& info) {
+  std::string n = info.param.name;
+  for (char& ch : n)
+    if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+  return n;
+});
 
 TEST(FrameOrder, hooksOfOneFrameRunFixedThenUpdateThenLate) {
   hookLog().clear();

@@ -27,7 +27,10 @@ class Recorder : public Component {
   void LateUpdate() override { note("LateUpdate"); }
   void OnDisable() override { note("OnDisable"); }
   void OnDestroy() override { note("OnDestroy"); }
-  void Ping() { note("Ping"); ++calls; }
+  void Ping() {
+    note("Ping");
+    ++calls;
+  }
 
   template <class R>
   static void describe(R& r) {
@@ -35,7 +38,9 @@ class Recorder : public Component {
   }
 
  private:
-  void note(const char* hook) { hookLog().push_back((label.empty() ? gameObject().name() : label) + "." + hook); }
+  void note(const char* hook) {
+    hookLog().push_back((label.empty() ? gameObject().name() : label) + "." + hook);
+  }
 };
 
 // Only the hooks that happen once or on changes, to keep expected logs short.

@@ -74,9 +74,7 @@ class ChickenTest : public EggsFixture {
     dest.setLocalEulerAngles({0, 30, 0});
     dest.setLocalScale(glm::vec3(0.8f));
     GameObject& info = world().createObject("Info", &hen);
-    auto label = [&](const char* n) {
-      return &world().createObject(n, &info).addComponent<WorldLabel>();
-    };
+    auto label = [&](const char* n) { return &world().createObject(n, &info).addComponent<WorldLabel>(); };
 
     auto& c = hen.addComponent<Chicken>();
     c.animator = &animator;
@@ -198,9 +196,7 @@ struct AgeCase {
   bool alive;
   const char* ageText;
 };
-void PrintTo(const AgeCase& c, std::ostream* os) {
-  *os << "level " << c.level << ", " << c.age << " s old";
-}
+void PrintTo(const AgeCase& c, std::ostream* os) { *os << "level " << c.level << ", " << c.age << " s old"; }
 
 class ChickenAge : public ChickenTest, public ::testing::WithParamInterface<AgeCase> {};
 
@@ -226,14 +222,13 @@ TEST_P(ChickenAge, aChickenLoadsAliveOrDeadByItsAgeInRealDays) {
 constexpr std::int64_t kMinute = 60;
 INSTANTIATE_TEST_SUITE_P(
     Ages, ChickenAge,
-    ::testing::Values(
-        AgeCase{1, 0, true, "1/3"}, AgeCase{1, kDay - 1, true, "1/3"},
-        AgeCase{1, kDay, true, "2/3"}, AgeCase{1, 71 * kHour + 59 * kMinute, true, "3/3"},
-        AgeCase{1, 72 * kHour, false, "3/3"}, AgeCase{1, 40 * kDay, false, "3/3"},
-        AgeCase{2, 120 * kHour - 1, true, "5/5"}, AgeCase{2, 120 * kHour, false, "5/5"},
-        AgeCase{3, 168 * kHour - 1, true, "7/7"}, AgeCase{3, 168 * kHour, false, "7/7"},
-        // Born "in the future" (the clock was set back): still day 1, not day -1.
-        AgeCase{1, -3 * kDay, true, "1/3"}));
+    ::testing::Values(AgeCase{1, 0, true, "1/3"}, AgeCase{1, kDay - 1, true, "1/3"},
+                      AgeCase{1, kDay, true, "2/3"}, AgeCase{1, 71 * kHour + 59 * kMinute, true, "3/3"},
+                      AgeCase{1, 72 * kHour, false, "3/3"}, AgeCase{1, 40 * kDay, false, "3/3"},
+                      AgeCase{2, 120 * kHour - 1, true, "5/5"}, AgeCase{2, 120 * kHour, false, "5/5"},
+                      AgeCase{3, 168 * kHour - 1, true, "7/7"}, AgeCase{3, 168 * kHour, false, "7/7"},
+                      // Born "in the future" (the clock was set back): still day 1, not day -1.
+                      AgeCase{1, -3 * kDay, true, "1/3"}));
 
 // --- Prices and texts ------------------------------------------------------------------------
 
@@ -360,8 +355,7 @@ TEST_F(ChickenTest, aLevelUpgradeLengthensTheLifeOfAnOldChickenFromTheSameBirth)
   EXPECT_EQ(text(c.levelText), "Level: 2");
   EXPECT_EQ(c.skinMesh->material, "HenYellow");
   EXPECT_FALSE(shown(c.crown));
-  EXPECT_EQ(prefs().getInt("Farm_Coop_Hen1_born"),
-            static_cast<std::int64_t>(kStartUtc) - 50 * kHour);
+  EXPECT_EQ(prefs().getInt("Farm_Coop_Hen1_born"), static_cast<std::int64_t>(kStartUtc) - 50 * kHour);
 
   clock_.advance(static_cast<double>(120 * kHour - 50 * kHour - 1));  // the last second of day 5
   run(kFrame);

@@ -19,8 +19,7 @@
 namespace tw::eggs_test {
 namespace {
 
-const std::filesystem::path kContent =
-    std::filesystem::path(TW_SOURCE_DIR) / "tests/game/eggfarm/content";
+const std::filesystem::path kContent = std::filesystem::path(TW_SOURCE_DIR) / "tests/game/eggfarm/content";
 constexpr const char* kScene = "scenes/egg_farm.json";
 
 class EggBlockTest : public EggsFixture {

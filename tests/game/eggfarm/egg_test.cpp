@@ -28,13 +28,12 @@ TEST_P(EggLevel, anEggShownWithALevelTakesThatLevelsColourAndPrice) {
   EXPECT_EQ(o.getComponent<Egg>()->GetPrice(), c.price);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Levels, EggLevel,
-    ::testing::Values(LevelCase{1, "EggWhite", 1}, LevelCase{2, "EggOrange", 2},
-                      LevelCase{3, "EggPurple", 3}, LevelCase{4, "EggPurple", 3},
-                      LevelCase{9, "EggPurple", 3},
-                      // No colour for a level of 0 or less.
-                      LevelCase{0, "Unpainted", 0}, LevelCase{-2, "Unpainted", -2}));
+INSTANTIATE_TEST_SUITE_P(Levels, EggLevel,
+                         ::testing::Values(LevelCase{1, "EggWhite", 1}, LevelCase{2, "EggOrange", 2},
+                                           LevelCase{3, "EggPurple", 3}, LevelCase{4, "EggPurple", 3},
+                                           LevelCase{9, "EggPurple", 3},
+                                           // No colour for a level of 0 or less.
+                                           LevelCase{0, "Unpainted", 0}, LevelCase{-2, "Unpainted", -2}));
 
 TEST_F(EggTest, anEggTakesTheColourOfItsNewLevelEachTimeItIsShownAgain) {
   GameObject& o = eggObject(nullptr, "Egg", 1, true);

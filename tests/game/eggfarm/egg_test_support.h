@@ -141,8 +141,7 @@ class EggsFixture : public ::testing::Test {
   // Which slots are shown, as a string of 0s and 1s ("1100").
   static std::string shownSlots(const GameObject& holder) {
     std::string out;
-    for (std::size_t i = 0; i < holder.childCount(); ++i)
-      out += holder.child(i)->activeSelf() ? '1' : '0';
+    for (std::size_t i = 0; i < holder.childCount(); ++i) out += holder.child(i)->activeSelf() ? '1' : '0';
     return out;
   }
 

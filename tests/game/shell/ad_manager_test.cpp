@@ -259,9 +259,7 @@ struct Panels {
 class RewardTest : public AdTest {
  protected:
   // A hen born ten days ago: dead at every level (a level-3 hen lives seven days).
-  void makeDeadHen() {
-    world.prefs().setInt("Coop_Hen_born", static_cast<std::int64_t>(kNow - 10 * kDay));
-  }
+  void makeDeadHen() { world.prefs().setInt("Coop_Hen_born", static_cast<std::int64_t>(kNow - 10 * kDay)); }
 };
 
 struct OutcomeCase {
@@ -311,16 +309,15 @@ TEST_P(OfferOutcomeTest, ResumesTheGameAndRewardsOnlyAVideoWatchedToTheEnd) {
 
 INSTANTIATE_TEST_SUITE_P(
     Outcomes, OfferOutcomeTest,
-    ::testing::Values(OutcomeCase{"completed", AdOutcome::Completed, false, true, true, nullptr},
-                      OutcomeCase{"skipped", AdOutcome::Skipped, false, false, true, nullptr},
-                      OutcomeCase{"unknown", AdOutcome::Unknown, false, false, true, nullptr},
-                      OutcomeCase{"load_failed", AdOutcome::LoadFailed, false, false, false,
-                                  "onAdFailedToLoad: placement Rewarded_Android"},
-                      OutcomeCase{"show_failed_before_start", AdOutcome::ShowFailed, false, false,
-                                  false, "onShowFailed"},
-                      // The video broke off after it started: the game must not stay paused.
-                      OutcomeCase{"show_failed_after_start", AdOutcome::ShowFailed, true, false,
-                                  true, "onShowFailed"}),
+    ::testing::Values(
+        OutcomeCase{"completed", AdOutcome::Completed, false, true, true, nullptr},
+        OutcomeCase{"skipped", AdOutcome::Skipped, false, false, true, nullptr},
+        OutcomeCase{"unknown", AdOutcome::Unknown, false, false, true, nullptr},
+        OutcomeCase{"load_failed", AdOutcome::LoadFailed, false, false, false,
+                    "onAdFailedToLoad: placement Rewarded_Android"},
+        OutcomeCase{"show_failed_before_start", AdOutcome::ShowFailed, false, false, false, "onShowFailed"},
+        // The video broke off after it started: the game must not stay paused.
+        OutcomeCase{"show_failed_after_start", AdOutcome::ShowFailed, true, false, true, "onShowFailed"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RewardTest, AnUpgradeVideoWatchedToTheEndAppliesThePanelsStep) {

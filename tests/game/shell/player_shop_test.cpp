@@ -82,8 +82,7 @@ TEST_F(PlayerShopTest, UnlocksNeverPickCharacterZeroOrAnUnlockedOneAndAreEvenlyS
     for (int i = 0; i < 4; ++i)
       shop.characterButtons.push_back(&fresh.createObject("B", &panel).addComponent<UiButton>());
     for (int call = 0; call < 3; ++call) {
-      std::map<std::string, PrefValue> before = {fresh.prefs().all().begin(),
-                                                 fresh.prefs().all().end()};
+      std::map<std::string, PrefValue> before = {fresh.prefs().all().begin(), fresh.prefs().all().end()};
       shop.UnlockRandom();
       int unlocked = -1;
       for (int i = 0; i < 4; ++i)

@@ -52,8 +52,7 @@ struct OpenCase {
 
 void PrintTo(const OpenCase& c, std::ostream* os) { *os << c.name; }
 
-class SettingMenuOpenTest : public SettingMenuTest,
-                            public ::testing::WithParamInterface<OpenCase> {};
+class SettingMenuOpenTest : public SettingMenuTest, public ::testing::WithParamInterface<OpenCase> {};
 
 TEST_P(SettingMenuOpenTest, ShowsTheStoredSettingsWhenFirstOpened) {
   const OpenCase& c = GetParam();
@@ -70,8 +69,7 @@ INSTANTIATE_TEST_SUITE_P(Stored, SettingMenuOpenTest,
                          ::testing::Values(OpenCase{"fresh", nullptr, nullptr, false, 1, false},
                                            OpenCase{"both_on", "On", "On", false, 1, false},
                                            OpenCase{"both_off", "Off", "Off", true, 0, true},
-                                           OpenCase{"lower_case_on_is_off", "on", "on", true, 0,
-                                                    true},
+                                           OpenCase{"lower_case_on_is_off", "on", "on", true, 0, true},
                                            OpenCase{"sound_off_only", "Off", "On", true, 0, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -136,21 +136,17 @@ TEST_P(PlayGateTest, PlaysAndVibratesAsTheSettingsAllow) {
 INSTANTIATE_TEST_SUITE_P(
     Settings, PlayGateTest,
     ::testing::Values(
-        GateCase{"nothing stored: both settings on", nullptr, nullptr, true, "Cash", true, 1,
-                 false},
+        GateCase{"nothing stored: both settings on", nullptr, nullptr, true, "Cash", true, 1, false},
         GateCase{"both on", "On", "On", true, "Cash", true, 1, false},
         GateCase{"sound off still vibrates", "Off", "On", true, "Cash", false, 1, false},
         GateCase{"sound \"on\" counts as off", "on", "On", true, "Cash", false, 1, false},
-        GateCase{"vibration off plays without vibrating", "On", "Off", true, "Cash", true, 0,
-                 false},
+        GateCase{"vibration off plays without vibrating", "On", "Off", true, "Cash", true, 0, false},
         GateCase{"vibration \"on\" counts as off", "On", "on", true, "Cash", true, 0, false},
-        GateCase{"a device without a vibrator only plays", "On", "On", false, "Cash", true, 0,
-                 false},
-        GateCase{"a missing name warns and does not vibrate", "On", "On", true, "Cashh", false, 0,
-                 true},
+        GateCase{"a device without a vibrator only plays", "On", "On", false, "Cash", true, 0, false},
+        GateCase{"a missing name warns and does not vibrate", "On", "On", true, "Cashh", false, 0, true},
         GateCase{"names are case-sensitive", "On", "On", true, "cash", false, 0, true},
-        GateCase{"with sound off a missing name is not looked up", "Off", "On", true, "Cashh",
-                 false, 1, false}),
+        GateCase{"with sound off a missing name is not looked up", "Off", "On", true, "Cashh", false, 1,
+                 false}),
     [](const auto& info) {
       std::string name = info.param.name;
       for (char& ch : name)
@@ -376,8 +372,7 @@ TEST(SoundRowContent, ASceneFillsTheTableAndTheManagerGivesEachRowItsSource) {
                     { "type": "AudioSource", "clip": "music_loop", "loop": true } ] } ]
   } ] })";
   World world;
-  world.ensureService<AudioService>().setSoundFolder(std::filesystem::path(TW_SOURCE_DIR) /
-                                                     "content/sounds");
+  world.ensureService<AudioService>().setSoundFolder(std::filesystem::path(TW_SOURCE_DIR) / "content/sounds");
   SceneLoader(dir).load(world, dir / "sound.json");
   auto* manager = world.find("Sound")->getComponent<SoundHapticManager>();
   ASSERT_NE(manager, nullptr);

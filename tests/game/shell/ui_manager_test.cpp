@@ -48,18 +48,16 @@ INSTANTIATE_TEST_SUITE_P(
         MoneyText{-5000, "-5000"}, MoneyText{INT_MIN, "-2147483648"},
         // Thousands, two decimals, then one, then none.
         MoneyText{1000, "1K"}, MoneyText{1004, "1K"}, MoneyText{1005, "1K"}, MoneyText{1009, "1K"},
-        MoneyText{1010, "1.01K"}, MoneyText{1234, "1.23K"}, MoneyText{1500, "1.5K"},
-        MoneyText{1999, "1.99K"}, MoneyText{9999, "9.99K"}, MoneyText{10000, "10K"},
-        MoneyText{10050, "10K"}, MoneyText{10099, "10K"}, MoneyText{10100, "10.1K"},
-        MoneyText{12345, "12.3K"}, MoneyText{99999, "99.9K"}, MoneyText{100000, "100K"},
-        MoneyText{123456, "123K"}, MoneyText{999999, "999K"},
+        MoneyText{1010, "1.01K"}, MoneyText{1234, "1.23K"}, MoneyText{1500, "1.5K"}, MoneyText{1999, "1.99K"},
+        MoneyText{9999, "9.99K"}, MoneyText{10000, "10K"}, MoneyText{10050, "10K"}, MoneyText{10099, "10K"},
+        MoneyText{10100, "10.1K"}, MoneyText{12345, "12.3K"}, MoneyText{99999, "99.9K"},
+        MoneyText{100000, "100K"}, MoneyText{123456, "123K"}, MoneyText{999999, "999K"},
         // Millions.
         MoneyText{1000000, "1M"}, MoneyText{1234567, "1.23M"}, MoneyText{1050000, "1.05M"},
         MoneyText{9999999, "9.99M"}, MoneyText{10000000, "10M"}, MoneyText{99999999, "99.9M"},
         MoneyText{100000000, "100M"}, MoneyText{999999999, "999M"},
         // Billions, up to the largest int.
-        MoneyText{1000000000, "1B"}, MoneyText{1200000000, "1.2B"},
-        MoneyText{2147483647, "2.14B"}));
+        MoneyText{1000000000, "1B"}, MoneyText{1200000000, "1.2B"}, MoneyText{2147483647, "2.14B"}));
 
 // --- A game scene with a HUD, started once per test or several times over one store ------------
 
@@ -97,9 +95,7 @@ struct GameStart {
   }
 
   UiManager& hud() { return *hud_; }
-  SimulatedReviewService& review() {
-    return *DeviceServices::of(world).as<SimulatedReviewService>();
-  }
+  SimulatedReviewService& review() { return *DeviceServices::of(world).as<SimulatedReviewService>(); }
   void run(double seconds) {
     for (int i = 0, n = static_cast<int>(seconds / kFrame + 0.5); i < n; ++i) world.step(kFrame);
   }
@@ -225,13 +221,13 @@ TEST_P(PriceDrawTest, DrawsFromItsRangeAndEveryValueOfItComesUp) {
   EXPECT_EQ(static_cast<int>(seen.size()), 5 - c.lowest + 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Days, PriceDrawTest,
-    ::testing::Values(PriceDrawCase{"day_1_never_1", 0, 0, 2},
-                      PriceDrawCase{"day_0_never_1", -36, 0, 2}, PriceDrawCase{"day_2", 24, 0, 1},
-                      PriceDrawCase{"day_9", 200, 0, 1},
-                      PriceDrawCase{"a_negative_stored_price_is_redrawn", 24, -3, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Days, PriceDrawTest,
+                         ::testing::Values(PriceDrawCase{"day_1_never_1", 0, 0, 2},
+                                           PriceDrawCase{"day_0_never_1", -36, 0, 2},
+                                           PriceDrawCase{"day_2", 24, 0, 1},
+                                           PriceDrawCase{"day_9", 200, 0, 1},
+                                           PriceDrawCase{"a_negative_stored_price_is_redrawn", 24, -3, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // --- The tap -----------------------------------------------------------------------------------
 
@@ -395,11 +391,9 @@ TEST_P(RatingsFailureTest, AnErrorEndsThePromptForThisStartAndTheNextStartTriesA
 INSTANTIATE_TEST_SUITE_P(
     Errors, RatingsFailureTest,
     ::testing::Values(
-        ReviewFailure{"request_store_unavailable", ReviewError::StoreUnavailable, ReviewError::None,
-                      0},
+        ReviewFailure{"request_store_unavailable", ReviewError::StoreUnavailable, ReviewError::None, 0},
         ReviewFailure{"request_internal", ReviewError::Internal, ReviewError::None, 0},
-        ReviewFailure{"launch_store_unavailable", ReviewError::None, ReviewError::StoreUnavailable,
-                      1},
+        ReviewFailure{"launch_store_unavailable", ReviewError::None, ReviewError::StoreUnavailable, 1},
         ReviewFailure{"launch_invalid_info", ReviewError::None, ReviewError::InvalidInfo, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
