@@ -195,15 +195,18 @@ INSTANTIATE_TEST_SUITE_P(Outcomes, RewardCallbackTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AdTest, APanelDestroyedWhileItsVideoPlaysIsNeverCalledAndTheGameStillResumes) {
-  readyAds();
+  AdManager& ads = readyAds();
   auto& panel = world.createObject("Panel").addComponent<AskingPanel>();
-  panel.GetFree(AdManager::kRevival);
+  // Counted outside the panel, so that a call after it is gone shows.
+  int granted = 0;
+  ads.SetPendingReward(AdManager::kRevival, panel, [&granted] { ++granted; });
+  ads.ShowRewardVideo();
   run(1);
   ASSERT_TRUE(service().isShowingVideo());
   world.destroy(panel.gameObject());
-  // The sanitizer build turns a call into the destroyed panel into a failure.
   run(7);
   EXPECT_FALSE(service().isShowingVideo());
+  EXPECT_EQ(granted, 0);
   EXPECT_EQ(world.timeScale(), 1);
   EXPECT_TRUE(musicPlaying());
 }
