@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 
 #include "engine/store/pref_store.h"
 #include "engine/tween/tweens.h"
@@ -31,6 +32,10 @@ int EggPlayerController::GetCapacity() const {
   // price still fits an int.
   if (stored < 0) return baseCapacity;
   return static_cast<int>(std::min<std::int64_t>(stored, kMaxCapacity));
+}
+
+std::optional<std::string> EggPlayerController::hudCounterText() const {
+  return std::to_string(totalChicken) + "/" + std::to_string(totalActiveChicken);
 }
 
 // --- Stations -------------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 // Depends on game/shell/carrying_player.h and the farm's boxes, shelves, eggs and chickens.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,6 +60,8 @@ class EggPlayerController : public CarryingPlayer {
   int GetCapacity() const;
   // The price of one more carry slot.
   int GetUpgradePriceForCapacity() const { return GetCapacity() * kCapacitySlotPrice; }
+  // "<totalChicken>/<totalActiveChicken>".
+  std::optional<std::string> hudCounterText() const override;
 
   Task GetEgg(Ref<EggBox> box);
   Task DeliverEgg(Ref<ShelfBox> shelf);

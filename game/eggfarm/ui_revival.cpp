@@ -78,8 +78,8 @@ void UiRevival::Revival() {
 void UiRevival::GetFree() {
   AdManager* ads = AdManager::instance;
   if (!ads) return;
-  ads->uiRevival = this;
-  ads->rewardType = std::string(AdManager::kRevival);
+  // The wrapper calls back only while this panel exists.
+  ads->SetPendingReward(AdManager::kRevival, *this, [this] { RevivalFree(); });
   ads->ShowRewardVideo();
 }
 

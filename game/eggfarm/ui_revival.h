@@ -35,7 +35,7 @@ class UiRevival : public Component {
   void Revival();
   // The free button: a rewarded video that grants the revival.
   void GetFree();
-  // Called by the ad wrapper when that video was watched to the end.
+  // The reward GetFree hands to the ad wrapper: run when that video was watched to the end.
   void RevivalFree();
   void LoadData();
 

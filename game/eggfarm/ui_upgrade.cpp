@@ -112,8 +112,8 @@ void UiUpgrade::Upgrade() {
 void UiUpgrade::GetFree() {
   AdManager* ads = AdManager::instance;
   if (!ads) return;
-  ads->rewardType = std::string(AdManager::kUpgrade);
-  ads->uiUpgrade = this;
+  // The wrapper calls back only while this panel exists.
+  ads->SetPendingReward(AdManager::kUpgrade, *this, [this] { UpgradeFree(); });
   ads->ShowRewardVideo();
 }
 

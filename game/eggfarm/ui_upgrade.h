@@ -47,7 +47,7 @@ class UiUpgrade : public Component {
   void Upgrade();
   // The free button: a rewarded video that grants the step.
   void GetFree();
-  // Called by the ad wrapper when that video was watched to the end.
+  // The reward GetFree hands to the ad wrapper: run when that video was watched to the end.
   void UpgradeFree();
   void LoadData();
 

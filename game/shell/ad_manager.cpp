@@ -2,12 +2,11 @@
 #include "game/shell/ad_manager.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/device/device_services.h"
 #include "engine/platform/log.h"
 #include "engine/world/world.h"
-#include "game/eggfarm/ui_revival.h"
-#include "game/eggfarm/ui_upgrade.h"
 #include "game/shell/att.h"
 #include "game/shell/sound_haptic_manager.h"
 #include "game/shell/ui_manager.h"
@@ -124,12 +123,23 @@ void AdManager::resumeGame() {
   if (SoundHapticManager::instance) SoundHapticManager::instance->PlayBG();
 }
 
+void AdManager::SetPendingReward(std::string_view kind, Component& panel, std::function<void()> grant) {
+  rewardType = std::string(kind);
+  rewards_.insert_or_assign(rewardType, PendingReward{&panel, std::move(grant)});
+}
+
+Component* AdManager::pendingRewardPanel(std::string_view kind) const {
+  auto pending = rewards_.find(kind);
+  return pending == rewards_.end() ? nullptr : pending->second.panel.get();
+}
+
 void AdManager::OnRewardedVideoEvent() {
-  if (rewardType == kRevival && uiRevival) {
-    uiRevival->RevivalFree();
-    return;
-  }
-  if (rewardType == kUpgrade && uiUpgrade) uiUpgrade->UpgradeFree();
+  // An exact, case-sensitive match: "revival" grants nothing.
+  auto pending = rewards_.find(rewardType);
+  if (pending == rewards_.end() || !pending->second.panel || !pending->second.grant) return;
+  // A copy: the grant may ask for the next offer and so replace the entry it runs from.
+  const std::function<void()> grant = pending->second.grant;
+  grant();
 }
 
 }  // namespace tw

@@ -4,12 +4,18 @@
 // outcome, and a video watched to the end grants the pending reward ("Revival" or "Upgrade")
 // to the panel that asked last.
 //
+// The wrapper knows no level's panels: the asking panel hands over, with the kind of its reward,
+// what to do when the video was watched to the end. The wrapper keeps one pending reward per
+// kind and grants the one `rewardType` names, unless its panel was destroyed meanwhile.
+//
 // Every notification of the service arrives on the game thread (DeviceServices). Each show is
 // told its outcome through a listener of its own, so a show that fails before it started (a
 // second video asked for while one plays) never resumes the game under the running one.
-// Depends on engine/device, the sound manager, the HUD, tracking consent and the egg-farm panels.
+// Depends on engine/device, the sound manager, the HUD and tracking consent.
 #pragma once
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -19,9 +25,6 @@
 #include "engine/reflect/reflect.h"
 
 namespace tw {
-
-class UiUpgrade;
-class UiRevival;
 
 class AdManager : public Component, public AdInitListener, public AdLoadListener {
   TW_COMPONENT(AdManager)
@@ -37,15 +40,19 @@ class AdManager : public Component, public AdInitListener, public AdLoadListener
   std::string gameID;
   std::string rewardVideoAdId;
   std::string rewardType;
-  Ref<UiUpgrade> uiUpgrade;
-  Ref<UiRevival> uiRevival;
   bool isInitialized = false;
 
   // Initialises the service when it is supported on this device.
   void InitAds();
   // Asks the service to load the rewarded placement; a loaded one is shown at once.
   void ShowRewardVideo();
-  // Grants the pending reward to the panel that asked for it.
+  // Makes `grant` the pending reward of `kind` and `kind` the one the next completed video
+  // grants. `grant` runs only while `panel`, the panel that asks, exists. The panel calls
+  // ShowRewardVideo next.
+  void SetPendingReward(std::string_view kind, Component& panel, std::function<void()> grant);
+  // The panel whose reward of `kind` is pending, or null (none asked, or it was destroyed).
+  Component* pendingRewardPanel(std::string_view kind) const;
+  // Grants the pending reward of the kind in rewardType to the panel that asked for it.
   void OnRewardedVideoEvent();
 
   // --- Advertising service notifications ----------------------------------------------------
@@ -83,12 +90,18 @@ class AdManager : public Component, public AdInitListener, public AdLoadListener
 
  private:
   class ShowRequest;
+  struct PendingReward {
+    Ref<Component> panel;
+    std::function<void()> grant;
+  };
 
   RewardedAdService* ads() const;
   // The game goes on after a video: time scale 1 and the music, as the sound setting allows.
   void resumeGame();
 
   std::vector<std::unique_ptr<ShowRequest>> shows_;
+  // Kept between offers, as the kind's last asker is who a later completed video rewards.
+  std::map<std::string, PendingReward, std::less<>> rewards_;
 };
 
 }  // namespace tw

@@ -12,6 +12,7 @@
 // (ui_manager.h), the sound manager (sound_haptic_manager.h) and the shell's piles and locks.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -71,6 +72,8 @@ class CarryingPlayer : public Component {
 
   virtual void OnMoveStart();
   virtual void OnMoveEnd();
+  // The text of the HUD's level counter; a level without one leaves the counter as it is.
+  virtual std::optional<std::string> hudCounterText() const { return std::nullopt; }
   // Removes the top carried item and destroys it (a station that consumed it).
   void FinishDeliverObj();
 

@@ -2,11 +2,12 @@
 #include "game/shell/ui_manager.h"
 
 #include <memory>
+#include <optional>
 
 #include "engine/device/device_services.h"
 #include "engine/store/pref_store.h"
 #include "engine/world/world.h"
-#include "game/eggfarm/egg_player_controller.h"
+#include "game/shell/carrying_player.h"
 #include "game/shell/sound_haptic_manager.h"
 
 namespace tw {
@@ -73,7 +74,9 @@ void UiManager::OnDestroy() {
 }
 
 void UiManager::Start() {
-  playerController = EggPlayerController::instance;
+  // The scene's one carrying player, whichever level it belongs to. Looked up in this world rather
+  // than through a class-wide pointer, so that no level has to register its player for the HUD.
+  playerController = world().findObjectOfType<CarryingPlayer>();
   computeDays();
   dayPrice();
 }
@@ -123,10 +126,10 @@ void UiManager::SetJoystickVisible(bool enable) {
 
 void UiManager::FixedUpdate() {
   if (!playerController) return;
-  const EggPlayerController& player = *playerController;
+  const CarryingPlayer& player = *playerController;
   if (totalCash) totalCash->setText(std::to_string(player.cashAmount));
-  if (totalObj)
-    totalObj->setText(std::to_string(player.totalChicken) + "/" + std::to_string(player.totalActiveChicken));
+  if (!totalObj) return;
+  if (std::optional<std::string> counter = player.hudCounterText()) totalObj->setText(*counter);
 }
 
 Task UiManager::RatingsPrompt() {

@@ -1,11 +1,12 @@
 // The screen overlay (HUD) of the game scene and the owner of the play flow: the start panel
-// and its tap, the cash and chicken counters, the day counter and the price of the day, the
-// one-time ratings prompt, and the panels and joystick that other objects open and switch.
+// and its tap, the cash counter and the level's own counter (the egg farm's chickens), the day
+// counter and the price of the day, the one-time ratings prompt, and the panels and joystick that
+// other objects open and switch.
 //
 // Also home of two helpers used all over the game: FormatNumber (short money text) and
 // CurrentTime (whole UTC seconds from the world's clock). Depends on engine/ui, engine/input,
-// engine/device (the review service) and, at run time, on the egg-farm player and the sound
-// manager through their single instances.
+// engine/device (the review service) and, at run time, on the scene's carrying player
+// (game/shell/carrying_player.h, whichever level it is of) and the sound manager.
 #pragma once
 
 #include <cstdint>
@@ -18,7 +19,7 @@
 
 namespace tw {
 
-class EggPlayerController;
+class CarryingPlayer;
 
 class UiManager : public Component {
   TW_COMPONENT(UiManager)
@@ -46,7 +47,8 @@ class UiManager : public Component {
   Ref<VirtualJoystick> joystick;
   Ref<GameObject> moveToPlayPanel;
   int priceToday = 0;
-  Ref<EggPlayerController> playerController;
+  // The scene's carrying player, found at Start.
+  Ref<CarryingPlayer> playerController;
   int days = 0;
 
   // The start panel's full-screen button.

@@ -137,7 +137,7 @@ TEST_F(RevivalTest, theFreeButtonAsksTheAdWrapperForARevivalVideoThatRevivesTheC
   player->cashAmount = 0;
   ASSERT_TRUE(button(*revivalPanel, "Free").press());
   EXPECT_EQ(ads.rewardType, "Revival");
-  EXPECT_EQ(ads.uiRevival.get(), &revival());
+  EXPECT_EQ(ads.pendingRewardPanel(AdManager::kRevival), &revival());
   ASSERT_TRUE(runUntil([&] { return !hen.IsMaxAge(); }, 8));
   EXPECT_EQ(player->cashAmount, 0);
   EXPECT_FALSE(revivalPanel->activeSelf());

@@ -192,7 +192,7 @@ TEST_F(UpgradeVideo, aVideoWatchedToTheEndUpgradesTheRowsStepWithoutCash) {
   player->cashAmount = 0;
   rowOf(*speedRow).GetFree();
   EXPECT_EQ(ads->rewardType, "Upgrade");
-  EXPECT_EQ(ads->uiUpgrade.get(), &rowOf(*speedRow));
+  EXPECT_EQ(ads->pendingRewardPanel(AdManager::kUpgrade), &rowOf(*speedRow));
   ASSERT_TRUE(runUntil([&] { return hen.GetSpeed() == 6; }, 8));
   EXPECT_EQ(hen.GetLevel(), 1);
   EXPECT_EQ(player->cashAmount, 0);

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <optional>
 #include <set>
+#include <string>
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_service.h"
@@ -15,8 +17,9 @@
 #include "engine/store/pref_store.h"
 #include "engine/ui/ui_button.h"
 #include "engine/world/world.h"
-#include "game/eggfarm/egg_player_controller.h"
+#include "game/shell/carrying_player.h"
 #include "game/shell/sound_haptic_manager.h"
+#include "tests/game/shell/hud_fixture.h"
 
 namespace tw {
 namespace {
@@ -61,51 +64,30 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- A game scene with a HUD, started once per test or several times over one store ------------
 
-// One start of the game scene: its own world over the store that survives restarts.
-struct GameStart {
-  explicit GameStart(PrefStore& store, double utc, bool withPlayer = false) : clock(utc) {
-    world.setPrefs(&store);
-    world.setClock(&clock);
-    std::vector<std::unique_ptr<GameObject>> roots;
-    if (withPlayer) {
-      auto player = std::make_unique<GameObject>(world, "Player");
-      player->addComponent<EggPlayerController>();
-      roots.push_back(std::move(player));
-    }
-    auto hud = std::make_unique<GameObject>(world, "Hud");
-    UiManager& ui = hud->addComponent<UiManager>();
-    ui.levelNumber = &addChild(*hud, "Day").addComponent<UiText>();
-    ui.totalCash = &addChild(*hud, "Cash").addComponent<UiText>();
-    ui.totalObj = &addChild(*hud, "Chickens").addComponent<UiText>();
-    GameObject& start = addChild(*hud, "Start");
-    ui.startPanel = &start;
-    UiButton& tap = addChild(start, "Tap").addComponent<UiButton>();
-    tap.onClick.push_back({hud.get(), "UiManager", "TapToStart", nullptr});
-    GameObject& capacity = addChild(*hud, "Capacity");
-    capacity.setActive(false);
-    ui.uiPlayerUpgrade = &capacity;
-    hud_ = &ui;
-    roots.push_back(std::move(hud));
-    world.adoptScene(std::move(roots));
-    world.step(kFrame);
+using hud_testing::GameStart;
+using hud_testing::withPlayer;
+
+// A level's player that is not the egg farm's: its own counter text, and the joystick's moves
+// counted.
+class CountingPlayer : public CarryingPlayer {
+  TW_COMPONENT(CountingPlayer)
+ public:
+  std::optional<std::string> counter;
+  int moveStarts = 0;
+  int moveEnds = 0;
+
+  std::optional<std::string> hudCounterText() const override { return counter; }
+  void OnMoveStart() override {
+    ++moveStarts;
+    CarryingPlayer::OnMoveStart();
+  }
+  void OnMoveEnd() override {
+    ++moveEnds;
+    CarryingPlayer::OnMoveEnd();
   }
 
-  static GameObject& addChild(GameObject& parent, const char* name) {
-    return parent.buildChild(std::make_unique<GameObject>(parent.world(), name));
-  }
-
-  UiManager& hud() { return *hud_; }
-  SimulatedReviewService& review() { return *DeviceServices::of(world).as<SimulatedReviewService>(); }
-  void run(double seconds) {
-    for (int i = 0, n = static_cast<int>(seconds / kFrame + 0.5); i < n; ++i) world.step(kFrame);
-  }
-  void tap() { world.find("Hud/Start/Tap")->getComponent<UiButton>()->press(); }
-
-  ManualUtcClock clock;
-  World world;
-
- private:
-  UiManager* hud_ = nullptr;
+ protected:
+  void resetCarryType() override {}
 };
 
 class HudTest : public ::testing::Test {
@@ -295,20 +277,34 @@ TEST_F(HudTest, NothingButAReloadTakesTheGameBackBeforeTheTap) {
 
 // --- Counters and joystick -----------------------------------------------------------------------
 
-TEST_F(HudTest, CountersShowTheLoadedCashBeforeTheTapAndFollowThePlayerEachStep) {
-  store->setInt("TotalCash", 123456);
-  GameStart game(*store, kFirstStart, /*withPlayer=*/true);
+TEST_F(HudTest, ShowsTheCashAndTheCounterTextOfAnyLevelsPlayer) {
+  store->setInt("TotalCash", 42);
+  GameStart game(*store, kFirstStart, withPlayer<CountingPlayer>);
+  auto& player = *game.world.findObjectOfType<CountingPlayer>();
+  ASSERT_EQ(game.hud().playerController.get(), &player);
+  game.hud().totalObj->text = "-";
   game.run(0.05);
-  EXPECT_EQ(game.hud().totalCash->text, "123456") << "plain, not shortened";
-  EXPECT_EQ(game.hud().totalObj->text, "0/0");
+  EXPECT_EQ(game.hud().totalCash->text, "42");
+  EXPECT_EQ(game.hud().totalObj->text, "-") << "a level without a counter leaves it alone";
 
-  EggPlayerController& player = *EggPlayerController::instance;
-  player.cashAmount = 7;
-  player.totalChicken = 6;
-  player.totalActiveChicken = 5;
+  player.cashAmount = 1500;
+  player.counter = "3 of 8 desks";
   game.run(0.05);
-  EXPECT_EQ(game.hud().totalCash->text, "7");
-  EXPECT_EQ(game.hud().totalObj->text, "6/5");
+  EXPECT_EQ(game.hud().totalCash->text, "1500") << "plain, not shortened";
+  EXPECT_EQ(game.hud().totalObj->text, "3 of 8 desks");
+}
+
+TEST_F(HudTest, TheJoysticksMovesReachAnyLevelsPlayerOncePerEvent) {
+  GameStart game(*store, kFirstStart, withPlayer<CountingPlayer>);
+  auto& player = *game.world.findObjectOfType<CountingPlayer>();
+  game.hud().OnJoystickMoveStart();
+  EXPECT_EQ(player.moveStarts, 1);
+  EXPECT_EQ(player.moveEnds, 0);
+  EXPECT_TRUE(player.running);
+  game.hud().OnJoystickMoveEnd();
+  EXPECT_EQ(player.moveStarts, 1);
+  EXPECT_EQ(player.moveEnds, 1);
+  EXPECT_FALSE(player.running);
 }
 
 TEST_F(HudTest, WithoutAPlayerTheCountersAreLeftAlone) {
@@ -318,15 +314,6 @@ TEST_F(HudTest, WithoutAPlayerTheCountersAreLeftAlone) {
   EXPECT_EQ(game.hud().totalCash->text, "-");
   game.hud().OnJoystickMoveStart();
   game.hud().OnJoystickMoveEnd();
-}
-
-TEST_F(HudTest, JoystickMovesReachThePlayer) {
-  GameStart game(*store, kFirstStart, /*withPlayer=*/true);
-  ASSERT_TRUE(game.hud().playerController);
-  game.hud().OnJoystickMoveStart();
-  EXPECT_TRUE(EggPlayerController::instance->running);
-  game.hud().OnJoystickMoveEnd();
-  EXPECT_FALSE(EggPlayerController::instance->running);
 }
 
 TEST_F(HudTest, SetJoystickVisibleSwitchesTheJoysticksActivatedFlag) {
