@@ -14,9 +14,9 @@
 #include <optional>
 #include <system_error>
 
-#include "app/autopilot_persona.h"
-#include "app/autopilot_session.h"
 #include "app/game_setup.h"
+#include "autopilot/autopilot_persona.h"
+#include "autopilot/autopilot_session.h"
 #include "engine/audio/audio_service.h"
 #include "engine/audio_openal/audio_output.h"
 #include "engine/input/virtual_joystick.h"

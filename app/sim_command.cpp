@@ -8,9 +8,9 @@
 #include <iostream>
 
 #include "app/autopilot_runs.h"
-#include "app/autopilot_session.h"
 #include "app/game_setup.h"
 #include "app/script_runner.h"
+#include "autopilot/autopilot_session.h"
 #include "engine/platform/log.h"
 #include "engine/scene/field_watch.h"
 #include "engine/store/pref_store.h"
@@ -86,7 +86,7 @@ int runSim(const SimOptions& options) {
     std::fprintf(stderr, "error: --seconds must be zero or more and --fps more than zero\n");
     return 2;
   }
-  // --- the autopilot (app/autopilot_session.h) ---
+  // --- the autopilot (autopilot/autopilot_session.h) ---
   if (const std::string problem = autopilotOptionsProblem(options); !problem.empty()) {
     std::fprintf(stderr, "error: %s\n", problem.c_str());
     return 2;
@@ -95,7 +95,13 @@ int runSim(const SimOptions& options) {
   std::unique_ptr<AutopilotSession> bot;
   if (options.bot.enabled) {
     std::string error;
-    bot = AutopilotSession::create(options, error);
+    AutopilotSession::Setup setup;
+    setup.level = options.level.empty() ? options.scene : options.level;
+    setup.persona = options.bot.persona;
+    setup.reportDir = options.bot.reportDir;
+    setup.seed = options.seed;
+    setup.fps = options.fps;
+    bot = AutopilotSession::create(setup, error);
     if (!bot) {
       std::fprintf(stderr, "error: %s\n", error.c_str());
       return 2;

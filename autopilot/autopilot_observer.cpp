@@ -1,9 +1,9 @@
 // Watching the economy of a run: counters from the game's state, a row per minute.
-#include "app/autopilot_observer.h"
+#include "autopilot/autopilot_observer.h"
 
 #include <algorithm>
 
-#include "app/autopilot_farm.h"
+#include "autopilot/autopilot_farm.h"
 #include "engine/store/pref_store.h"
 #include "engine/world/world.h"
 #include "game/eggfarm/chicken.h"

@@ -2,23 +2,22 @@
 // scene has started, plays before every frame, observes after every frame, and at the end writes
 // the report (--report DIR) and gives the summary for the printed output.
 // Depends on autopilot.h, autopilot_farm.h, autopilot_hud.h, autopilot_observer.h,
-// autopilot_options.h (the default persona) and report_writer.h.
+// autopilot_persona.h (the default persona) and report_writer.h.
 #pragma once
 
 #include <memory>
 #include <optional>
 #include <string>
 
-#include "app/autopilot.h"
-#include "app/autopilot_farm.h"
-#include "app/autopilot_hud.h"
-#include "app/autopilot_observer.h"
-#include "app/autopilot_options.h"
+#include "autopilot/autopilot.h"
+#include "autopilot/autopilot_farm.h"
+#include "autopilot/autopilot_hud.h"
+#include "autopilot/autopilot_observer.h"
+#include "autopilot/autopilot_persona.h"
 #include "engine/reflect/type_info.h"
 
 namespace tw {
 
-struct SimOptions;
 class World;
 
 class AutopilotSession {
@@ -26,14 +25,13 @@ class AutopilotSession {
   // What a run tells the session about itself, whichever command started it.
   struct Setup {
     std::string level;  // the level's name or the scene file, for the summary
-    std::string persona = AutopilotOptions::kDefaultPersona;
+    std::string persona = kDefaultPersona;
     std::string reportDir;  // empty: no report folder
     std::uint64_t seed = 1;
     double fps = 60;  // frames per game second, for the summary
   };
 
-  // Null with `error` when the options name no persona.
-  static std::unique_ptr<AutopilotSession> create(const SimOptions& options, std::string& error);
+  // Null with `error` when the setup names no persona.
   static std::unique_ptr<AutopilotSession> create(const Setup& setup, std::string& error);
 
   // Whether the autopilot has a farm to play in `world` once its scene has started: the

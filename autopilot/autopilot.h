@@ -15,8 +15,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "app/autopilot_goals.h"
-#include "app/autopilot_persona.h"
+#include "autopilot/autopilot_goals.h"
+#include "autopilot/autopilot_persona.h"
 #include "engine/control/walk_driver.h"
 #include "engine/platform/random.h"
 

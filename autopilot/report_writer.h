@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/autopilot_observer.h"
+#include "autopilot/autopilot_observer.h"
 #include "engine/reflect/type_info.h"
 
 namespace tw {

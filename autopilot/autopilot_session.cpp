@@ -1,24 +1,13 @@
 // One `sim --bot` or `play --bot` run: the autopilot, its observer and the run's summary and report.
-#include "app/autopilot_session.h"
+#include "autopilot/autopilot_session.h"
 
 #include <algorithm>
 
-#include "app/report_writer.h"
-#include "app/sim_command.h"
+#include "autopilot/report_writer.h"
 #include "engine/world/world.h"
 #include "game/eggfarm/egg_player_controller.h"
 
 namespace tw {
-
-std::unique_ptr<AutopilotSession> AutopilotSession::create(const SimOptions& options, std::string& error) {
-  Setup setup;
-  setup.level = options.level.empty() ? options.scene : options.level;
-  setup.persona = options.bot.persona;
-  setup.reportDir = options.bot.reportDir;
-  setup.seed = options.seed;
-  setup.fps = options.fps;
-  return create(setup, error);
-}
 
 std::unique_ptr<AutopilotSession> AutopilotSession::create(const Setup& setup, std::string& error) {
   const Persona* persona = findPersona(setup.persona);

@@ -1,11 +1,11 @@
 // The autopilot's errands: choosing the next one, walking there, and the work at each station.
-#include "app/autopilot.h"
+#include "autopilot/autopilot.h"
 
 #include <algorithm>
 #include <limits>
 
-#include "app/autopilot_farm.h"
-#include "app/autopilot_hud.h"
+#include "autopilot/autopilot_farm.h"
+#include "autopilot/autopilot_hud.h"
 #include "engine/device/device_services.h"
 #include "engine/device/simulated_ad_service.h"
 #include "engine/world/world.h"
