@@ -158,11 +158,13 @@ int runSim(const SimOptions& options) {
       if (bot) bot->afterFrame(world, static_cast<double>(i) / options.fps);
       // A start-up scene hands over to the farm in its first frames; by then the autopilot must
       // have a player to steer, or the run would end with figures of nothing.
-      if (bot && i == std::min<std::int64_t>(frames, kBotProbeFrames) && !AutopilotSession::canPlay(world)) {
-        std::fprintf(stderr,
-                     "error: --bot plays the egg farm; \"%s\" has no egg-farm player for it to steer\n",
-                     options.level.empty() ? options.scene.c_str() : options.level.c_str());
-        return 2;
+      if (bot && i == std::min<std::int64_t>(frames, kBotProbeFrames)) {
+        const std::string problem =
+            AutopilotSession::playProblem(world, options.level.empty() ? options.scene : options.level);
+        if (!problem.empty()) {
+          std::fprintf(stderr, "error: --bot: %s\n", problem.c_str());
+          return 2;
+        }
       }
       // Set rather than summed, so the clock does not drift over long runs.
       const double offset = script ? script->utcOffset() : 0.0;
