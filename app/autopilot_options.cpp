@@ -3,8 +3,8 @@
 
 #include <CLI/CLI.hpp>
 
-#include "app/autopilot_persona.h"
 #include "app/sim_command.h"
+#include "autopilot/autopilot_persona.h"
 
 namespace tw {
 

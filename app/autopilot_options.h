@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "autopilot/autopilot_persona.h"
+
 namespace CLI {
 class App;
 class Option;
@@ -15,7 +17,7 @@ namespace tw {
 struct SimOptions;
 
 struct AutopilotOptions {
-  static constexpr const char* kDefaultPersona = "focused";
+  static constexpr const char* kDefaultPersona = tw::kDefaultPersona;
 
   bool enabled = false;  // --bot
   std::string persona = kDefaultPersona;

@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "app/report_writer.h"
 #include "app/sim_command.h"
+#include "autopilot/report_writer.h"
 
 extern char** environ;
 

@@ -5,10 +5,10 @@
 #include <CLI/CLI.hpp>
 
 #include "app/autopilot_options.h"
-#include "app/autopilot_persona.h"
 #include "app/check_command.h"
 #include "app/play_command.h"
 #include "app/sim_command.h"
+#include "autopilot/autopilot_persona.h"
 
 int main(int argc, char** argv) {
   CLI::App app{"thumbworks: a one-thumb idle-arcade game"};

@@ -14,9 +14,9 @@
 #include <optional>
 #include <system_error>
 
-#include "app/autopilot_persona.h"
-#include "app/autopilot_session.h"
 #include "app/game_setup.h"
+#include "autopilot/autopilot_persona.h"
+#include "autopilot/autopilot_session.h"
 #include "engine/audio/audio_service.h"
 #include "engine/audio_openal/audio_output.h"
 #include "engine/input/virtual_joystick.h"
@@ -40,13 +40,14 @@ std::string defaultPlayLevel(const std::vector<std::pair<std::string, int>>& lev
 namespace {
 
 // A start-up scene hands over to the game's scene in its first frame; a few frames are plenty
-// to see whether the farm's player turns up.
+// to see whether the level's player turns up.
 constexpr int kProbeFrames = 5;
 
-// Whether the autopilot finds a farm to play once the scene has started. Loaded in a world of
-// its own with a store in memory, before any window or save is opened, so that a level it
-// cannot play is refused like any other bad argument.
-bool autopilotCanPlay(const GameContent& content, int buildIndex, const std::string& scene) {
+// Why the autopilot cannot play the level once its scene has started; empty when it can. Loaded
+// in a world of its own with a store in memory, before any window or save is opened, so that a
+// level it cannot play is refused like any other bad argument.
+std::string autopilotPlayProblem(const GameContent& content, int buildIndex, const std::string& levelName,
+                                 const std::string& scene) {
   std::unique_ptr<PrefStore> store = PrefStore::openInMemory();
   SystemUtcClock clock;
   World world;
@@ -57,11 +58,13 @@ bool autopilotCanPlay(const GameContent& content, int buildIndex, const std::str
     world.loadSceneNow(buildIndex);
   else
     content.loader.load(world, scene);
+  std::string problem;
   for (int frame = 0; frame < kProbeFrames; ++frame) {
     world.step(1.0 / 60);
-    if (AutopilotSession::canPlay(world)) return true;
+    problem = AutopilotSession::playProblem(world, levelName);
+    if (problem.empty()) return problem;
   }
-  return false;
+  return problem;
 }
 
 // The bot's save when --save names none: a folder of its own under the temp directory, removed
@@ -190,10 +193,12 @@ int runPlay(const PlayOptions& options) {
       }
     }
     const std::string levelName = options.scene.empty() ? level : options.scene;
-    if (options.bot && !autopilotCanPlay(content, buildIndex, options.scene)) {
-      std::fprintf(stderr, "error: --bot plays the egg farm; \"%s\" has no egg-farm player for it to steer\n",
-                   levelName.c_str());
-      return 2;
+    if (options.bot) {
+      if (const std::string problem = autopilotPlayProblem(content, buildIndex, levelName, options.scene);
+          !problem.empty()) {
+        std::fprintf(stderr, "error: --bot: %s\n", problem.c_str());
+        return 2;
+      }
     }
 
     WindowSettings settings;

@@ -1,6 +1,6 @@
 // `thumbworks play`: the desktop game in a window, the egg farm by default. Without a display
 // it says so and fails, and scripts/play decides what to run instead. With --bot the autopilot
-// of `sim --bot` plays in the window (app/autopilot_session.h), into a save of its own.
+// of `sim --bot` plays in the window (autopilot/autopilot_session.h), into a save of its own.
 #pragma once
 
 #include <cstdint>

@@ -8,9 +8,9 @@
 #include <iostream>
 
 #include "app/autopilot_runs.h"
-#include "app/autopilot_session.h"
 #include "app/game_setup.h"
 #include "app/script_runner.h"
+#include "autopilot/autopilot_session.h"
 #include "engine/platform/log.h"
 #include "engine/scene/field_watch.h"
 #include "engine/store/pref_store.h"
@@ -86,7 +86,7 @@ int runSim(const SimOptions& options) {
     std::fprintf(stderr, "error: --seconds must be zero or more and --fps more than zero\n");
     return 2;
   }
-  // --- the autopilot (app/autopilot_session.h) ---
+  // --- the autopilot (autopilot/autopilot_session.h) ---
   if (const std::string problem = autopilotOptionsProblem(options); !problem.empty()) {
     std::fprintf(stderr, "error: %s\n", problem.c_str());
     return 2;
@@ -95,7 +95,13 @@ int runSim(const SimOptions& options) {
   std::unique_ptr<AutopilotSession> bot;
   if (options.bot.enabled) {
     std::string error;
-    bot = AutopilotSession::create(options, error);
+    AutopilotSession::Setup setup;
+    setup.level = options.level.empty() ? options.scene : options.level;
+    setup.persona = options.bot.persona;
+    setup.reportDir = options.bot.reportDir;
+    setup.seed = options.seed;
+    setup.fps = options.fps;
+    bot = AutopilotSession::create(setup, error);
     if (!bot) {
       std::fprintf(stderr, "error: %s\n", error.c_str());
       return 2;
@@ -152,11 +158,13 @@ int runSim(const SimOptions& options) {
       if (bot) bot->afterFrame(world, static_cast<double>(i) / options.fps);
       // A start-up scene hands over to the farm in its first frames; by then the autopilot must
       // have a player to steer, or the run would end with figures of nothing.
-      if (bot && i == std::min<std::int64_t>(frames, kBotProbeFrames) && !AutopilotSession::canPlay(world)) {
-        std::fprintf(stderr,
-                     "error: --bot plays the egg farm; \"%s\" has no egg-farm player for it to steer\n",
-                     options.level.empty() ? options.scene.c_str() : options.level.c_str());
-        return 2;
+      if (bot && i == std::min<std::int64_t>(frames, kBotProbeFrames)) {
+        const std::string problem =
+            AutopilotSession::playProblem(world, options.level.empty() ? options.scene : options.level);
+        if (!problem.empty()) {
+          std::fprintf(stderr, "error: --bot: %s\n", problem.c_str());
+          return 2;
+        }
       }
       // Set rather than summed, so the clock does not drift over long runs.
       const double offset = script ? script->utcOffset() : 0.0;

@@ -91,8 +91,8 @@ struct Refusal {
 // levels the autopilot accepts show as well as those it refuses.
 TEST(PlayBot, theChecksRefuseWhatTheAutopilotCannotPlayBeforeAWindowOpensAndAcceptTheFarm) {
   const Refusal cases[] = {
-      {"--level demo --bot", 2, "\"demo\" has no egg-farm player"},
-      {"--scene scenes/demo.json --bot", 2, "has no egg-farm player"},
+      {"--level demo --bot", 2, "\"demo\" has no autopilot strategy"},
+      {"--scene scenes/demo.json --bot", 2, "has no autopilot strategy"},
       {"--bot --persona nobody", 2, "no persona \"nobody\""},
       {"--persona casual", 2, "go with --bot"},
       {"--report out", 2, "go with --bot"},

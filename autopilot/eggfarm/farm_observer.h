@@ -3,13 +3,12 @@
 // served (customers as they pay) or gone without paying,
 // living chickens and unlocked locks, minute by minute, and the time each lock took to unlock.
 // Read-only: it looks at fields and saved keys and changes nothing.
-// Depends on autopilot_farm.h and the egg-farm classes it reads.
+// Depends on farm_view.h, run_record.h (the rows it fills) and the egg-farm classes it reads.
 #pragma once
 
-#include <optional>
-#include <string>
 #include <vector>
 
+#include "autopilot/run_record.h"
 #include "engine/world/lifetime.h"
 
 namespace tw {
@@ -18,30 +17,7 @@ class EggCustomer;
 class FarmView;
 class GameObject;
 
-// The state at the end of one game minute (minute 0: the first frame).
-struct MinuteRow {
-  int minute = 0;
-  int cash = 0;
-  int cashInPiles = 0;  // bills lying in the cash piles, not collected yet
-  int eggsLaid = 0;
-  int eggsSold = 0;
-  int customersServed = 0;
-  int customersUnpaid = 0;  // left with eggs without paying (a pay point the way out misses)
-  int livingChickens = 0;
-  int locksUnlocked = 0;
-  int cashEarned = 0;  // collected from the piles since the run began
-  int cashSpent = 0;   // paid into locks and at panels since the run began
-  int capacity = 0;
-};
-
-struct UnlockTime {
-  std::string lock;               // object path
-  int price = 0;                  // still to pay when the run began
-  std::optional<double> seconds;  // run seconds at which it was unlocked
-  bool unlockedBefore = false;    // it was unlocked when the run began (a saved game)
-};
-
-class EconomyObserver {
+class FarmObserver {
  public:
   static constexpr int kSecondsPerRow = 60;
 

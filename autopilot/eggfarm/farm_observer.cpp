@@ -1,9 +1,9 @@
 // Watching the economy of a run: counters from the game's state, a row per minute.
-#include "app/autopilot_observer.h"
+#include "autopilot/eggfarm/farm_observer.h"
 
 #include <algorithm>
 
-#include "app/autopilot_farm.h"
+#include "autopilot/eggfarm/farm_view.h"
 #include "engine/store/pref_store.h"
 #include "engine/world/world.h"
 #include "game/eggfarm/chicken.h"
@@ -33,7 +33,7 @@ bool isUnlocked(World& world, const ObjectLock& lock) {
 }
 }  // namespace
 
-void EconomyObserver::begin(FarmView& view) {
+void FarmObserver::begin(FarmView& view) {
   begun_ = true;
   startCash_ = minCash_ = view.cash();
   // The chickens' own children come first; laid eggs are added after them and go again.
@@ -54,7 +54,7 @@ void EconomyObserver::begin(FarmView& view) {
   }
 }
 
-void EconomyObserver::afterFrame(FarmView& view, double runSeconds, int panelSpent) {
+void FarmObserver::afterFrame(FarmView& view, double runSeconds, int panelSpent) {
   if (!begun_) begin(view);
   minCash_ = std::min(minCash_, view.cash());
   // Lock payments are watched every frame: together with the panels' prices they are all the
@@ -73,7 +73,7 @@ void EconomyObserver::afterFrame(FarmView& view, double runSeconds, int panelSpe
   rows_.push_back(row);
 }
 
-MinuteRow EconomyObserver::now(FarmView& view, int panelSpent) {
+MinuteRow FarmObserver::now(FarmView& view, int panelSpent) {
   MinuteRow row;
   row.minute = nextRow_;
   row.cash = view.cash();
@@ -92,14 +92,14 @@ MinuteRow EconomyObserver::now(FarmView& view, int panelSpent) {
   return row;
 }
 
-void EconomyObserver::look(FarmView& view, double runSeconds) {
+void FarmObserver::look(FarmView& view, double runSeconds) {
   nextLookAt_ = runSeconds + kLookInterval;
   lookAtEggs(view);
   lookAtCustomers(view);
   lookAtLocks(view, runSeconds);
 }
 
-void EconomyObserver::lookAtEggs(FarmView& view) {
+void FarmObserver::lookAtEggs(FarmView& view) {
   std::erase_if(eggs_, [](const Watched& w) { return !w.object; });
   for (std::size_t k = 0; k < view.chickens.size(); ++k) {
     const Chicken* chicken = view.chickens[k].chicken.get();
@@ -118,7 +118,7 @@ void EconomyObserver::lookAtEggs(FarmView& view) {
   }
 }
 
-void EconomyObserver::lookAtCustomers(FarmView& view) {
+void FarmObserver::lookAtCustomers(FarmView& view) {
   // A customer gone with eggs it never paid for walked out past the pay point unnoticed.
   std::erase_if(customers_, [&](const Customer& c) {
     if (c.customer) return false;
@@ -152,7 +152,7 @@ void EconomyObserver::lookAtCustomers(FarmView& view) {
   }
 }
 
-void EconomyObserver::lookAtLocks(FarmView& view, double runSeconds) {
+void FarmObserver::lookAtLocks(FarmView& view, double runSeconds) {
   for (std::size_t i = 0; i < view.locks.size(); ++i) {
     const ObjectLock* lock = view.locks[i].lock.get();
     if (unlocks_[i].seconds || unlocks_[i].unlockedBefore || !lock) continue;

@@ -201,6 +201,35 @@ TEST(Runs, aRunThatFailsFailsTheBatchAndItsErrorIsPassedOn) {
   EXPECT_NE(r.err.find("no_such_scene.json"), std::string::npos) << r.err;
 }
 
+struct LevelCase {
+  std::string args;
+  int exitCode;
+  const char* says;  // in the error output; empty: played
+};
+
+TEST(Strategies, aLevelWithAStrategyIsPlayedAndOneWithoutIsRefused) {
+  const LevelCase cases[] = {
+      {"--level eggfarm --seconds 20 --bot", 0, ""},
+      // No strategy of its own: it hands over to the farm, whose strategy finds its player.
+      {"--level startup --seconds 20 --bot", 0, ""},
+      {"--scene " + quote(botContent() + "locks_open.json") + " --seconds 20 --bot --prefs " +
+           quote(botContent() + "cash_100.json"),
+       0, ""},
+      {"--level demo --seconds 20 --bot", 2, "\"demo\" has no autopilot strategy (levels with one: eggfarm)"},
+  };
+  for (const LevelCase& c : cases) {
+    const BotRun r = runSim(c.args);
+    EXPECT_EQ(r.exitCode, c.exitCode) << c.args << "\n" << r.err;
+    if (c.exitCode != 0) {
+      EXPECT_NE(r.err.find(c.says), std::string::npos) << c.args << "\n" << r.err;
+      EXPECT_TRUE(r.out.empty()) << c.args;
+      continue;
+    }
+    // Played, not merely let through: errands were run.
+    EXPECT_GT(figures(r).value("errands", 0), 0) << c.args << "\n" << r.out;
+  }
+}
+
 struct BadOptions {
   const char* args;
   const char* message;
@@ -213,8 +242,8 @@ TEST(Options, combinationsThatMakeNoSenseAreRefusedWithAClearMessage) {
       {"--level eggfarm --seconds 1 --report /tmp/x", "go with --bot"},
       {"--level eggfarm --seconds 1 --bot --runs 0", "--runs and --jobs must be 1 or more"},
       {"--level eggfarm --seconds 1 --bot --runs 2 --save /tmp/x.db", "leave --save out"},
-      {"--level demo --seconds 1 --bot", "\"demo\" has no egg-farm player"},
-      {"--level demo --seconds 0.05 --bot", "\"demo\" has no egg-farm player"},
+      {"--level demo --seconds 1 --bot", "\"demo\" has no autopilot strategy"},
+      {"--level demo --seconds 0.05 --bot", "\"demo\" has no autopilot strategy"},
   };
   const std::string script =
       "--level eggfarm --seconds 1 --bot --script " + quote(botContent() + "tap_script.json");

@@ -1,5 +1,5 @@
 // The personas' table.
-#include "app/autopilot_persona.h"
+#include "autopilot/autopilot_persona.h"
 
 #include <array>
 

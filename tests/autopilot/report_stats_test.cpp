@@ -1,9 +1,9 @@
 // The arithmetic and charts of the autopilot's reports.
-#include "app/report_stats.h"
+#include "autopilot/report_stats.h"
 
 #include <gtest/gtest.h>
 
-#include "app/report_svg.h"
+#include "autopilot/report_svg.h"
 
 namespace tw {
 namespace {

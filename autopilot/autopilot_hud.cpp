@@ -1,5 +1,5 @@
 // Taps and clicks on the overlay, through its own hit test.
-#include "app/autopilot_hud.h"
+#include "autopilot/autopilot_hud.h"
 
 #include "engine/control/taps.h"
 #include "engine/ui/ui_button.h"

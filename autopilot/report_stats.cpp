@@ -1,5 +1,5 @@
 // Percentiles by linear interpolation between the nearest ranks.
-#include "app/report_stats.h"
+#include "autopilot/report_stats.h"
 
 #include <algorithm>
 #include <cmath>

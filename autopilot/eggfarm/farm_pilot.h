@@ -1,4 +1,4 @@
-// The autopilot: plays the egg farm through the player's inputs alone. It reads whatever it
+// The egg farm's errands: plays the farm through the player's inputs alone. It reads whatever it
 // likes (counts, prices, which panels are shown) to decide, and acts only by tapping, holding
 // the stick (WalkDriver) and clicking buttons that are shown and on top; it never writes a game
 // field, so whatever it reaches a player could reach.
@@ -6,17 +6,17 @@
 // It runs errands one after another: pick eggs out of a box, unload them onto a shelf, collect
 // a cash pile, pay into a lock, buy a chicken's steps or its revival at its panel, and buys
 // carrying capacity from the HUD. What it saves for is the cheapest thing on offer
-// (autopilot_goals.h); the persona sets its habits. Deterministic for a seed: its own random
+// (farm_goals.h); the persona sets its habits. Deterministic for a seed: its own random
 // source, game time only.
-// Depends on engine/control (WalkDriver), engine/device (the simulated video), autopilot_farm.h,
-// autopilot_goals.h, autopilot_hud.h and the egg-farm panels.
+// Depends on engine/control (WalkDriver), engine/device (the simulated video), farm_view.h,
+// farm_goals.h, autopilot_hud.h and the egg-farm panels.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 
-#include "app/autopilot_goals.h"
-#include "app/autopilot_persona.h"
+#include "autopilot/autopilot_persona.h"
+#include "autopilot/eggfarm/farm_goals.h"
 #include "engine/control/walk_driver.h"
 #include "engine/platform/random.h"
 
@@ -29,7 +29,7 @@ class HudHands;
 class World;
 
 // What the autopilot did that the game's state does not show afterwards.
-struct AutopilotStats {
+struct FarmPilotStats {
   int panelSpent = 0;  // cash paid at panels (capacity, chicken steps, revivals); locks are watched
   int capacityBought = 0;
   int levelSteps = 0;
@@ -41,14 +41,14 @@ struct AutopilotStats {
   int failedWalks = 0;
 };
 
-class Autopilot {
+class FarmPilot {
  public:
-  Autopilot(const Persona& persona, std::uint64_t seed);
+  FarmPilot(const Persona& persona, std::uint64_t seed);
 
   // Looks at the game and moves the stick or the thumb for the coming frame; call once before
   // every world step, from the first frame after the scene has started.
   void beforeFrame(FarmView& view, HudHands& hands);
-  const AutopilotStats& stats() const { return stats_; }
+  const FarmPilotStats& stats() const { return stats_; }
   const Persona& persona() const { return persona_; }
 
  private:
@@ -108,7 +108,7 @@ class Autopilot {
   bool videoSeen_ = false;
   int rewardMark_ = 0;
   bool freeTried_ = false;
-  AutopilotStats stats_;
+  FarmPilotStats stats_;
 };
 
 }  // namespace tw

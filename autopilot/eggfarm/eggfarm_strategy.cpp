@@ -1,56 +1,28 @@
-// One `sim --bot` or `play --bot` run: the autopilot, its observer and the run's summary and report.
-#include "app/autopilot_session.h"
+// The egg farm found, played, observed and summed up.
+#include "autopilot/eggfarm/eggfarm_strategy.h"
 
 #include <algorithm>
 
-#include "app/report_writer.h"
-#include "app/sim_command.h"
+#include "autopilot/run_record.h"
 #include "engine/world/world.h"
 #include "game/eggfarm/egg_player_controller.h"
 
 namespace tw {
 
-std::unique_ptr<AutopilotSession> AutopilotSession::create(const SimOptions& options, std::string& error) {
-  Setup setup;
-  setup.level = options.level.empty() ? options.scene : options.level;
-  setup.persona = options.bot.persona;
-  setup.reportDir = options.bot.reportDir;
-  setup.seed = options.seed;
-  setup.fps = options.fps;
-  return create(setup, error);
-}
-
-std::unique_ptr<AutopilotSession> AutopilotSession::create(const Setup& setup, std::string& error) {
-  const Persona* persona = findPersona(setup.persona);
-  if (!persona) {
-    error = "no persona \"" + setup.persona + "\"; personas: " + personaList();
-    return nullptr;
-  }
-  return std::unique_ptr<AutopilotSession>(new AutopilotSession(setup, *persona));
-}
-
-bool AutopilotSession::canPlay(World& world) {
+bool EggFarmStrategy::findsPlayer(World& world) {
   const FarmView view = FarmView::find(world);
   return view.player() && view.mover();
 }
 
-AutopilotSession::AutopilotSession(const Setup& setup, const Persona& persona)
-    : level_(setup.level),
-      reportDir_(setup.reportDir),
-      seed_(setup.seed),
-      fps_(setup.fps),
-      pilot_(persona, setup.seed) {}
-
-void AutopilotSession::beforeFrame(World&) {
-  if (observing_) pilot_.beforeFrame(*view_, *hands_);
+void EggFarmStrategy::beforeFrame(HudHands& hands) {
+  if (observing_) pilot_.beforeFrame(*view_, hands);
 }
 
-void AutopilotSession::afterFrame(World& world, double runSeconds) {
+void EggFarmStrategy::afterFrame(World& world, double runSeconds) {
   // The farm is found once its player exists (a start-up scene loads it a frame later), and
   // looked at from the next frame on, when its objects have started and read their saved state.
   if (!view_ || (!view_->player() && EggPlayerController::instance)) {
     view_ = FarmView::find(world);
-    hands_.emplace(world);
     return;
   }
   if (!view_->player()) return;
@@ -58,20 +30,11 @@ void AutopilotSession::afterFrame(World& world, double runSeconds) {
   observer_.afterFrame(*view_, runSeconds, pilot_.stats().panelSpent);
 }
 
-bool AutopilotSession::finish(World& world, double runSeconds, Json& out, std::string& error) {
-  if (!view_) {
-    view_ = FarmView::find(world);
-    hands_.emplace(world);
-  }
-  const AutopilotStats& stats = pilot_.stats();
+void EggFarmStrategy::report(World& world, double runSeconds, RunRecord& run) {
+  if (!view_) view_ = FarmView::find(world);
+  const FarmPilotStats& stats = pilot_.stats();
   const MinuteRow end = observer_.now(*view_, stats.panelSpent);
 
-  RunRecord run;
-  run.level = level_;
-  run.persona = pilot_.persona().name;
-  run.seed = seed_;
-  run.fps = fps_;
-  run.gameSeconds = runSeconds;
   run.timeline = observer_.timeline();
   run.unlocks = observer_.unlocks();
 
@@ -101,11 +64,6 @@ bool AutopilotSession::finish(World& world, double runSeconds, Json& out, std::s
   f["freeRewards"] = stats.freeRewards;
   f["errands"] = stats.errands;
   f["failedWalks"] = stats.failedWalks;
-
-  out = runSummary(run);
-  if (reportDir_.empty()) return true;
-  out["report"] = reportDir_;
-  return writeRunReport(reportDir_, run, error);
 }
 
 }  // namespace tw

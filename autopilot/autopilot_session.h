@@ -1,24 +1,22 @@
-// The autopilot inside one `thumbworks sim --bot` or `play --bot` run: it finds the farm once the
-// scene has started, plays before every frame, observes after every frame, and at the end writes
-// the report (--report DIR) and gives the summary for the printed output.
-// Depends on autopilot.h, autopilot_farm.h, autopilot_hud.h, autopilot_observer.h,
-// autopilot_options.h (the default persona) and report_writer.h.
+// The autopilot inside one `thumbworks sim --bot` or `play --bot` run, whatever the level: it
+// picks the level's strategy (strategy_registry.h) once the scene has started, lets it play before
+// every frame and observe after every frame, and at the end writes the report (--report DIR) and
+// gives the summary for the printed output.
+// Depends on autopilot_hud.h, autopilot_persona.h (the default persona), level_strategy.h,
+// strategy_registry.h and report_writer.h.
 #pragma once
 
 #include <memory>
 #include <optional>
 #include <string>
 
-#include "app/autopilot.h"
-#include "app/autopilot_farm.h"
-#include "app/autopilot_hud.h"
-#include "app/autopilot_observer.h"
-#include "app/autopilot_options.h"
+#include "autopilot/autopilot_hud.h"
+#include "autopilot/autopilot_persona.h"
+#include "autopilot/level_strategy.h"
 #include "engine/reflect/type_info.h"
 
 namespace tw {
 
-struct SimOptions;
 class World;
 
 class AutopilotSession {
@@ -26,19 +24,18 @@ class AutopilotSession {
   // What a run tells the session about itself, whichever command started it.
   struct Setup {
     std::string level;  // the level's name or the scene file, for the summary
-    std::string persona = AutopilotOptions::kDefaultPersona;
+    std::string persona = kDefaultPersona;
     std::string reportDir;  // empty: no report folder
     std::uint64_t seed = 1;
     double fps = 60;  // frames per game second, for the summary
   };
 
-  // Null with `error` when the options name no persona.
-  static std::unique_ptr<AutopilotSession> create(const SimOptions& options, std::string& error);
+  // Null with `error` when the setup names no persona.
   static std::unique_ptr<AutopilotSession> create(const Setup& setup, std::string& error);
 
-  // Whether the autopilot has a farm to play in `world` once its scene has started: the
-  // egg-farm player and the character its stick moves.
-  static bool canPlay(World& world);
+  // Why the autopilot cannot play `level` in `world` once its scene has started (no strategy for
+  // the level, or no player of it to steer); empty when it can.
+  static std::string playProblem(World& world, const std::string& level);
 
   void beforeFrame(World& world);
   // `runSeconds`: game seconds since the run began, this frame included.
@@ -54,11 +51,9 @@ class AutopilotSession {
   std::string reportDir_;
   std::uint64_t seed_;
   double fps_;
-  Autopilot pilot_;
-  EconomyObserver observer_;
-  std::optional<FarmView> view_;
+  Persona persona_;
+  std::unique_ptr<LevelStrategy> strategy_;  // picked once the level's scene has started
   std::optional<HudHands> hands_;
-  bool observing_ = false;
 };
 
 }  // namespace tw

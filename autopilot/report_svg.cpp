@@ -1,5 +1,5 @@
 // SVG text for the report's line and bar charts.
-#include "app/report_svg.h"
+#include "autopilot/report_svg.h"
 
 #include <algorithm>
 #include <cmath>

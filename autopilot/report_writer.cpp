@@ -1,13 +1,13 @@
 // The report folder's files: written for a run, read back and summed up for a batch.
-#include "app/report_writer.h"
+#include "autopilot/report_writer.h"
 
 #include <cmath>
 #include <fstream>
 #include <map>
 #include <sstream>
 
-#include "app/report_stats.h"
-#include "app/report_svg.h"
+#include "autopilot/report_stats.h"
+#include "autopilot/report_svg.h"
 
 namespace tw {
 

@@ -1,11 +1,11 @@
 // The autopilot's report folder. One run writes
-//   timeline.csv   one row per game minute (autopilot_observer.h's MinuteRow)
+//   timeline.csv   one row per game minute (run_record.h's MinuteRow)
 //   cash.svg       cash total and cash earned over time
 //   unlocks.svg    the time each lock took to unlock
 //   summary.json   the run's figures (time to first unlock, cash per game hour, totals)
 // and a batch of runs (--runs N) writes the same four files over the runs' folders, each figure
 // as its median, 10th and 90th percentile. Same inputs, same bytes: no wall time in a report.
-// Depends on autopilot_observer.h, report_stats.h, report_svg.h and nlohmann-json.
+// Depends on run_record.h, report_stats.h, report_svg.h and nlohmann-json.
 #pragma once
 
 #include <cstdint>
@@ -13,22 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "app/autopilot_observer.h"
+#include "autopilot/run_record.h"
 #include "engine/reflect/type_info.h"
 
 namespace tw {
-
-struct RunRecord {
-  std::string level;
-  std::string persona;
-  std::uint64_t seed = 0;
-  double fps = 0;
-  double gameSeconds = 0;
-  std::vector<MinuteRow> timeline;
-  std::vector<UnlockTime> unlocks;
-  // Name -> number, or null when the run has none (no unlock yet: no time to the first one).
-  Json figures = Json::object();
-};
 
 // The run's summary.json.
 Json runSummary(const RunRecord& run);

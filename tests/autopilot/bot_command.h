@@ -17,7 +17,7 @@ struct BotRun : CommandResult {
 };
 
 inline const std::string& botContent() {
-  static const std::string dir = std::string(TW_SOURCE_DIR) + "/tests/app/bot/content/";
+  static const std::string dir = std::string(TW_SOURCE_DIR) + "/tests/autopilot/content/";
   return dir;
 }
 

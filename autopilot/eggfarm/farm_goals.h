@@ -2,7 +2,7 @@
 // else the cheapest thing on offer that it can walk to: locks, chicken level and speed steps,
 // and carrying capacity up to the size of the largest egg box (a bigger stack never fills from
 // one box). Equal prices go in that order. A free offer the persona takes costs nothing.
-// Depends on autopilot_farm.h and autopilot_persona.h.
+// Depends on farm_view.h and autopilot_persona.h.
 #pragma once
 
 #include <cstddef>

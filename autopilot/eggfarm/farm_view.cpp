@@ -1,5 +1,5 @@
 // Finding the farm's stations by their volumes, and the geometry of standing on them.
-#include "app/autopilot_farm.h"
+#include "autopilot/eggfarm/farm_view.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,11 +1,11 @@
 // The autopilot's errands: choosing the next one, walking there, and the work at each station.
-#include "app/autopilot.h"
+#include "autopilot/eggfarm/farm_pilot.h"
 
 #include <algorithm>
 #include <limits>
 
-#include "app/autopilot_farm.h"
-#include "app/autopilot_hud.h"
+#include "autopilot/autopilot_hud.h"
+#include "autopilot/eggfarm/farm_view.h"
 #include "engine/device/device_services.h"
 #include "engine/device/simulated_ad_service.h"
 #include "engine/world/world.h"
@@ -62,11 +62,11 @@ int stepMark(const Chicken& chicken) {
 
 }  // namespace
 
-Autopilot::Autopilot(const Persona& persona, std::uint64_t seed)
+FarmPilot::FarmPilot(const Persona& persona, std::uint64_t seed)
     // Its own source: the game's random numbers stay the game's.
     : persona_(persona), random_(seed ^ 0x6175746f70696c6fULL) {}
 
-void Autopilot::beforeFrame(FarmView& view, HudHands& hands) {
+void FarmPilot::beforeFrame(FarmView& view, HudHands& hands) {
   if (!view.player() || !view.mover()) return;
   switch (phase_) {
     case Phase::BeforeTap:
@@ -91,7 +91,7 @@ void Autopilot::beforeFrame(FarmView& view, HudHands& hands) {
   choose(view, hands);
 }
 
-void Autopilot::tapToStart(FarmView& view, HudHands& hands) {
+void FarmPilot::tapToStart(FarmView& view, HudHands& hands) {
   const UiManager* hud = UiManager::instance;
   if (!hud || hud->tapToStart) {
     phase_ = Phase::Choosing;
@@ -105,7 +105,7 @@ void Autopilot::tapToStart(FarmView& view, HudHands& hands) {
 
 // --- Choosing the next errand ------------------------------------------------------------------
 
-void Autopilot::choose(FarmView& view, HudHands& hands) {
+void FarmPilot::choose(FarmView& view, HudHands& hands) {
   std::optional<Purchase> goal = nextPurchase(view, persona_, capacityOnOffer(view));
   if (goal && goal->price <= view.cash()) {
     if (goal->kind == PurchaseKind::Capacity) {
@@ -117,7 +117,7 @@ void Autopilot::choose(FarmView& view, HudHands& hands) {
   if (!startEarning(view, goal)) idle(view, kWaitForRoom);
 }
 
-bool Autopilot::startPurchase(FarmView& view, const Purchase& goal) {
+bool FarmPilot::startPurchase(FarmView& view, const Purchase& goal) {
   switch (goal.kind) {
     case PurchaseKind::Lock:
       return start(view, Job::Pay, goal.index, false);
@@ -132,7 +132,7 @@ bool Autopilot::startPurchase(FarmView& view, const Purchase& goal) {
   return false;
 }
 
-bool Autopilot::startEarning(FarmView& view, std::optional<Purchase> goal) {
+bool FarmPilot::startEarning(FarmView& view, std::optional<Purchase> goal) {
   const glm::vec3 at = view.playerPosition();
   const int cash = view.cash(), carried = view.carried(), room = view.capacity() - carried;
 
@@ -193,7 +193,7 @@ bool Autopilot::startEarning(FarmView& view, std::optional<Purchase> goal) {
   return nearest && start(view, Job::WaitForEggs, *nearest, false);
 }
 
-const Spot* Autopilot::spotOf(FarmView& view, Autopilot::Job job, std::size_t index) {
+const Spot* FarmPilot::spotOf(FarmView& view, FarmPilot::Job job, std::size_t index) {
   switch (job) {
     case Job::PickEggs:
     case Job::WaitForEggs:
@@ -212,7 +212,7 @@ const Spot* Autopilot::spotOf(FarmView& view, Autopilot::Job job, std::size_t in
   return nullptr;
 }
 
-bool Autopilot::start(FarmView& view, Job job, std::size_t index, bool mustEnter) {
+bool FarmPilot::start(FarmView& view, Job job, std::size_t index, bool mustEnter) {
   const Spot* spot = spotOf(view, job, index);
   const std::optional<glm::vec3> target = view.walkTarget(*spot);
   if (!target) return false;
@@ -234,7 +234,7 @@ bool Autopilot::start(FarmView& view, Job job, std::size_t index, bool mustEnter
   return true;
 }
 
-void Autopilot::walk(FarmView& view) {
+void FarmPilot::walk(FarmView& view) {
   switch (walk_.update()) {
     case WalkDriver::State::Arrived:
       if (errand_.stepOff) {
@@ -267,12 +267,12 @@ void Autopilot::walk(FarmView& view) {
   }
 }
 
-void Autopilot::idle(FarmView& view, double seconds) {
+void FarmPilot::idle(FarmView& view, double seconds) {
   idleUntil_ = view.world().time().time + seconds;
   phase_ = Phase::Idling;
 }
 
-void Autopilot::finishErrand(FarmView& view) {
+void FarmPilot::finishErrand(FarmView& view) {
   if (persona_.idleMax > 0)
     idle(view, random_.range(static_cast<float>(persona_.idleMin), static_cast<float>(persona_.idleMax)));
   else
@@ -281,7 +281,7 @@ void Autopilot::finishErrand(FarmView& view) {
 
 // --- At the station ------------------------------------------------------------------------------
 
-void Autopilot::work(FarmView& view, HudHands& hands) {
+void FarmPilot::work(FarmView& view, HudHands& hands) {
   const double now = view.world().time().time;
   bool done = true;
   switch (errand_.job) {
@@ -308,7 +308,7 @@ void Autopilot::work(FarmView& view, HudHands& hands) {
   if (done && phase_ == Phase::Working) finishErrand(view);
 }
 
-bool Autopilot::pickEggs(FarmView& view, double now) {
+bool FarmPilot::pickEggs(FarmView& view, double now) {
   const BoxStation& b = view.boxes[errand_.index];
   if (!b.box || !b.spot.usable()) return true;
   if (now - errand_.arrivedAt < kSettle || view.player()->isGetObjects) return false;
@@ -318,20 +318,20 @@ bool Autopilot::pickEggs(FarmView& view, double now) {
   return b.box->IsEmpty() || now - errand_.arrivedAt > 0.5;
 }
 
-bool Autopilot::deliver(FarmView& view, double now) {
+bool FarmPilot::deliver(FarmView& view, double now) {
   const ShelfStation& s = view.shelves[errand_.index];
   if (!s.shelf || !s.spot.usable()) return true;
   return now - errand_.arrivedAt >= kSettle && !view.player()->isDeliverObjects;
 }
 
-bool Autopilot::collect(FarmView& view, double now) {
+bool FarmPilot::collect(FarmView& view, double now) {
   const PileStation& p = view.piles[errand_.index];
   if (!p.pile || !p.spot.usable()) return true;
   if (now - errand_.arrivedAt < kSettle) return false;
   return !view.player()->isGetCashes || now - errand_.arrivedAt > kCollectPatience;
 }
 
-bool Autopilot::pay(FarmView& view, double now) {
+bool FarmPilot::pay(FarmView& view, double now) {
   const LockStation& l = view.locks[errand_.index];
   // Unlocked: the payment spot is hidden with the lock.
   if (!l.lock || !l.spot.usable() || l.lock->unlockPrice <= 0) return true;
@@ -343,7 +343,7 @@ bool Autopilot::pay(FarmView& view, double now) {
   return now - errand_.lastProgressAt > kPaymentPatience;
 }
 
-bool Autopilot::upgrade(FarmView& view, HudHands& hands, double now) {
+bool FarmPilot::upgrade(FarmView& view, HudHands& hands, double now) {
   const UiManager* hud = UiManager::instance;
   Chicken* chicken = view.chickens[errand_.index].chicken.get();
   if (!hud || !chicken || !hud->uiUpgradeManager) return true;
@@ -378,7 +378,7 @@ bool Autopilot::upgrade(FarmView& view, HudHands& hands, double now) {
   return true;
 }
 
-bool Autopilot::revive(FarmView& view, HudHands& hands, double now) {
+bool FarmPilot::revive(FarmView& view, HudHands& hands, double now) {
   const UiManager* hud = UiManager::instance;
   Chicken* chicken = view.chickens[errand_.index].chicken.get();
   if (!hud || !chicken || !hud->uiRevivalManager) return true;
@@ -412,14 +412,14 @@ bool Autopilot::revive(FarmView& view, HudHands& hands, double now) {
 
 // --- The overlay ---------------------------------------------------------------------------------
 
-bool Autopilot::capacityOnOffer(FarmView& view) const {
+bool FarmPilot::capacityOnOffer(FarmView& view) const {
   // Planned with while the panel is shown; whether a click reaches its button is found out by
   // clicking (a hit test looks at the whole overlay, too dear to ask at every errand).
   const UiManager* hud = UiManager::instance;
   return hud && panelShown(hud->uiPlayerUpgrade) && view.world().time().time >= capacityBlockedUntil_;
 }
 
-bool Autopilot::buyCapacity(FarmView& view, HudHands& hands) {
+bool FarmPilot::buyCapacity(FarmView& view, HudHands& hands) {
   const UiManager* hud = UiManager::instance;
   UiButton* button =
       hud && hud->uiPlayerUpgrade
@@ -430,7 +430,7 @@ bool Autopilot::buyCapacity(FarmView& view, HudHands& hands) {
   return false;
 }
 
-bool Autopilot::clickToBuy(FarmView& view, HudHands& hands, GameObject* button, int& counter) {
+bool FarmPilot::clickToBuy(FarmView& view, HudHands& hands, GameObject* button, int& counter) {
   const int before = view.cash();
   if (!hands.click(button)) return false;
   // The panels take the price at the click itself; a click that took nothing bought nothing,
@@ -442,12 +442,12 @@ bool Autopilot::clickToBuy(FarmView& view, HudHands& hands, GameObject* button, 
   return true;
 }
 
-void Autopilot::closePanel(HudHands& hands, GameObject* panel) {
+void FarmPilot::closePanel(HudHands& hands, GameObject* panel) {
   if (!panel || !panel->activeInHierarchy()) return;
   hands.click(HudHands::findBoundButton(*panel, "UiPanel", "Hide", panel));
 }
 
-bool Autopilot::startVideo(FarmView& view, HudHands& hands, GameObject* freeButton) {
+bool FarmPilot::startVideo(FarmView& view, HudHands& hands, GameObject* freeButton) {
   if (!hands.click(freeButton)) return false;
   freeTried_ = true;
   videoSeen_ = false;
@@ -456,7 +456,7 @@ bool Autopilot::startVideo(FarmView& view, HudHands& hands, GameObject* freeButt
   return true;
 }
 
-void Autopilot::watch(FarmView& view) {
+void FarmPilot::watch(FarmView& view) {
   World& world = view.world();
   const DeviceServices* device = world.service<DeviceServices>();
   const SimulatedAdService* ads = device ? device->as<SimulatedAdService>() : nullptr;

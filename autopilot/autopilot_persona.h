@@ -7,6 +7,9 @@
 
 namespace tw {
 
+// The persona a run plays with when none is named.
+inline constexpr const char* kDefaultPersona = "focused";
+
 struct Persona {
   std::string name;
   // Seconds of standing about after each errand, drawn from [idleMin, idleMax]; 0 never idles.

@@ -1,11 +1,11 @@
 // The autopilot's purchase goal: the cheapest reachable thing on offer.
-#include "app/autopilot_goals.h"
+#include "autopilot/eggfarm/farm_goals.h"
 
 #include <algorithm>
 #include <tuple>
 
-#include "app/autopilot_farm.h"
-#include "app/autopilot_persona.h"
+#include "autopilot/autopilot_persona.h"
+#include "autopilot/eggfarm/farm_view.h"
 #include "game/eggfarm/chicken.h"
 #include "game/eggfarm/egg_box.h"
 #include "game/eggfarm/egg_player_controller.h"

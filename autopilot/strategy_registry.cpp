@@ -1,0 +1,44 @@
+// The table of levels and their strategies.
+#include "autopilot/strategy_registry.h"
+
+#include "autopilot/eggfarm/eggfarm_strategy.h"
+
+namespace tw {
+
+namespace {
+
+template <class Strategy>
+std::unique_ptr<LevelStrategy> makeStrategy(const Persona& persona, std::uint64_t seed) {
+  return std::make_unique<Strategy>(persona, seed);
+}
+
+constexpr StrategyEntry kStrategies[] = {
+    {"eggfarm", &EggFarmStrategy::findsPlayer, &makeStrategy<EggFarmStrategy>},
+};
+
+}  // namespace
+
+std::span<const StrategyEntry> levelStrategies() { return kStrategies; }
+
+const StrategyEntry* findStrategy(std::string_view level, World& world) {
+  for (const StrategyEntry& entry : kStrategies)
+    if (entry.level == level) return &entry;
+  for (const StrategyEntry& entry : kStrategies)
+    if (entry.findsPlayer(world)) return &entry;
+  return nullptr;
+}
+
+std::string strategyProblem(std::string_view level, World& world) {
+  const StrategyEntry* entry = findStrategy(level, world);
+  if (!entry) {
+    std::string known;
+    for (const StrategyEntry& e : kStrategies) known += (known.empty() ? "" : ", ") + std::string(e.level);
+    return "\"" + std::string(level) + "\" has no autopilot strategy (levels with one: " + known + ")";
+  }
+  if (!entry->findsPlayer(world))
+    return "the " + std::string(entry->level) + " autopilot finds no player to steer in \"" +
+           std::string(level) + "\"";
+  return "";
+}
+
+}  // namespace tw
