@@ -38,6 +38,9 @@ level_includes_a_level_not_listed|game/eggfarm/egg.h      |#include \"game/busin
 level_includes_a_level_listed_for_another|game/mining/mine.h|#include \"game/staff/agent.h\"     |yes
 demo_includes_a_level        |game/demo/demo.h            |#include \"game/eggfarm/chicken.h\"   |yes
 engine_includes_the_game     |engine/world/scene.h        |#include \"game/shell/ui_manager.h\"  |yes
+game_includes_the_autopilot  |game/eggfarm/egg.h          |#include \"autopilot/level_strategy.h\" |yes
+autopilot_includes_the_window|autopilot/pilot.h           |#include \"engine/render/game_window.h\" |yes
+autopilot_includes_the_game  |autopilot/pilot.h           |#include \"game/eggfarm/chicken.h\"   |no
 staff_includes_business      |game/staff/errand.h         |#include \"game/business/desk.h\"     |no
 lumber_includes_staff_and_business|game/lumber/saw.h      |#include \"game/staff/agent.h\"       |no
 a_level_includes_its_own_module|game/eggfarm/egg.h        |#include \"game/eggfarm/chicken.h\"   |no
