@@ -18,6 +18,7 @@
 #include "engine/store/checkpointer.h"
 #include "engine/store/sqlite_util.h"
 #include "engine/store/store_file.h"
+#include "engine/store/store_lock.h"
 #include "engine/store/store_schema.h"
 
 namespace tw {
@@ -64,6 +65,8 @@ struct PrefStore::Impl {
   bool commitFailing = false;
   std::chrono::steady_clock::time_point firstBusy;
 
+  // Declared before the connections: it must outlive them (see StoreLock::release).
+  StoreLock lock;
   // Declared before the statements so that they are finalized before it closes.
   sqlite::Db db;
   sqlite::Statement begin, upsert, remove, end, rollback;
@@ -71,6 +74,8 @@ struct PrefStore::Impl {
 
   ~Impl();
   void openFile();
+  // Moves the file (and its companions) aside and opens a fresh one in its place.
+  void setAside(std::string reason);
   // True when the file uses a write-ahead log (it always should).
   bool configure();
   bool commit();
@@ -82,9 +87,13 @@ struct PrefStore::Impl {
 
 void PrefStore::Impl::openFile() {
   store_file::prepareLocation(path);
+  lock = StoreLock::acquire(path);
+  if (std::string problem = store_file::headerProblem(path); !problem.empty()) {
+    setAside(std::move(problem));
+  }
   store_schema::Inspection inspection;
   try {
-    db = sqlite::openConnection(path);
+    if (!db) db = sqlite::openConnection(path);
     // SQLite quietly falls back to reading a file it may not write; every commit would then fail.
     if (sqlite3_db_readonly(db.get(), "main") == 1) throw openFailure(path, "the file is read-only");
     sqlite3_busy_timeout(db.get(), kOpenBusyMs);
@@ -97,20 +106,7 @@ void PrefStore::Impl::openFile() {
   }
 
   if (inspection.kind == store_schema::FileKind::Foreign) {
-    db.reset();
-    // SQLite's integrity report runs over several lines; the message stays on one.
-    std::replace(inspection.reason.begin(), inspection.reason.end(), '\n', ' ');
-    const fs::path aside = store_file::asideName(path, store_file::utcStamp());
-    store_file::moveAside(path, aside);
-    setAsideMessage = "preference store: " + path.string() + " was not a usable store (" + inspection.reason +
-                      "); moved it to " + aside.string() + " and started a fresh store";
-    logWarning(setAsideMessage);
-    try {
-      db = sqlite::openConnection(path);
-      sqlite3_busy_timeout(db.get(), kOpenBusyMs);
-    } catch (const sqlite::Error& error) {
-      throw openFailure(path, error.what());
-    }
+    setAside(std::move(inspection.reason));
     inspection = {};
   }
 
@@ -136,6 +132,25 @@ void PrefStore::Impl::openFile() {
     throw openFailure(path, error.what());
   }
   sqlite3_busy_handler(db.get(), retryCommitSoon, &firstBusy);
+}
+
+void PrefStore::Impl::setAside(std::string reason) {
+  db.reset();
+  // SQLite's integrity report runs over several lines; the message stays on one.
+  std::replace(reason.begin(), reason.end(), '\n', ' ');
+  const fs::path aside = store_file::asideName(path, store_file::utcStamp());
+  store_file::moveAside(path, aside);
+  setAsideMessage = "preference store: " + path.string() + " was not a usable store (" + reason +
+                    "); moved it to " + aside.string() + " and started a fresh store";
+  logWarning(setAsideMessage);
+  // The lock went with the moved file; the fresh one needs its own before anything is written.
+  lock = StoreLock::acquire(path);
+  try {
+    db = sqlite::openConnection(path);
+    sqlite3_busy_timeout(db.get(), kOpenBusyMs);
+  } catch (const sqlite::Error& error) {
+    throw openFailure(path, error.what());
+  }
 }
 
 bool PrefStore::Impl::configure() {
