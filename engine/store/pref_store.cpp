@@ -31,7 +31,10 @@ namespace {
 constexpr int kOpenBusyMs = 2000;
 constexpr auto kCommitPatience = std::chrono::milliseconds(50);
 // After a checkpoint SQLite reuses the log from its start; this caps what the file keeps.
-constexpr const char* kJournalSizeLimit = "PRAGMA journal_size_limit = 4194304";
+constexpr const char* kJournalSizeLimit = "PRAGMA journal_size_limit = 1048576";
+// About as many bytes of log as the limit above (pages of 4 KiB): a player's sixty commits a
+// second, a page or two each, stay well below it between two background checkpoints.
+constexpr const char* kLogPagesBeforeCheckpoint = "PRAGMA wal_autocheckpoint = 256";
 
 std::runtime_error openFailure(const fs::path& path, const std::string& why) {
   return std::runtime_error("preference store: cannot open " + path.string() + ": " + why);
@@ -124,9 +127,12 @@ void PrefStore::Impl::openFile() {
     rollback = sqlite::prepare(db.get(), "ROLLBACK");
     if (wal) {
       checkpointer = Checkpointer::start(path);
-      // Without the background thread the log would grow for ever: let SQLite checkpoint itself.
-      sqlite::exec(db.get(),
-                   checkpointer ? "PRAGMA wal_autocheckpoint = 0" : "PRAGMA wal_autocheckpoint = 1000");
+      // At a player's pace the background thread keeps the log far shorter than this. A headless
+      // run commits thousands of frames a second, faster than a checkpoint a second can copy them
+      // and restart the log, which then grew to tens of megabytes; past this many pages SQLite
+      // checkpoints on the game thread after a commit, and the next commit restarts the log
+      // (trimmed to the journal size limit).
+      sqlite::exec(db.get(), kLogPagesBeforeCheckpoint);
     }
   } catch (const sqlite::Error& error) {
     throw openFailure(path, error.what());

@@ -1,13 +1,50 @@
 // `thumbworks sim --save`: what the binary does when the save cannot be had or cannot be written.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/file.h>
 #include <unistd.h>
+
+#include <nlohmann/json.hpp>
 
 #include "run_command.h"
 
 namespace tw::testing {
 namespace {
+
+using Json = nlohmann::json;
+
+// Writes `text` under `key` straight into a closed save file, bytes as they are.
+void putText(const std::filesystem::path& save, const std::string& key, const std::string& text) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(save.c_str(), &db), SQLITE_OK);
+  sqlite3_stmt* statement = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO prefs (key, value) VALUES (?1, ?2)", -1,
+                               &statement, nullptr),
+            SQLITE_OK);
+  sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+  sqlite3_bind_text(statement, 2, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+  EXPECT_EQ(sqlite3_step(statement), SQLITE_DONE) << sqlite3_errmsg(db);
+  sqlite3_finalize(statement);
+  sqlite3_close(db);
+}
+
+// The save is input from outside; a text that is not UTF-8 (another tool, a flipped bit) must not
+// fail a run that has already been played and saved.
+TEST(SimSave, textsThatAreNotUtf8ArePrintedWithReplacementsAndValidOnesExactly) {
+  const auto dir = freshDir("utf8");
+  const auto save = dir / "save.db";
+  ASSERT_EQ(runThumbworks("sim --level demo --seconds 1 --save " + quote(save.string())).exitCode, 0);
+  putText(save, "Broken", "ok \xff\xfe end");
+  putText(save, "Name", "\xc3\x84\xe2\x82\xac \xf0\x9f\x99\x82");
+
+  CommandResult r = runThumbworks("sim --level demo --seconds 1 --save " + quote(save.string()));
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const Json out = Json::parse(r.out);
+  EXPECT_EQ(out["prefs"]["Broken"], "ok \xef\xbf\xbd\xef\xbf\xbd end");
+  EXPECT_EQ(out["prefs"]["Name"], "\xc3\x84\xe2\x82\xac \xf0\x9f\x99\x82");
+  std::filesystem::remove_all(dir);
+}
 
 // Another game on the same save, as the store sees it: the file locked by another process (this
 // test), so the binary started below meets the lock.

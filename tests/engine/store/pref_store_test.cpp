@@ -218,6 +218,22 @@ TEST_F(PrefStoreFile, aFailedCommitKeepsTheWritesAndALaterCommitWritesThem) {
   EXPECT_EQ(reopened->getString("unlocked"), "Farm_Box1");
 }
 
+// Commits back to back (a headless run) outrun the background checkpoint, which comes once a
+// second; the log must still not grow with the number of commits.
+TEST_F(PrefStoreFile, theLogStaysBoundedWhenCommitsOutrunTheBackgroundCheckpoint) {
+  auto store = open();
+  const auto log = testing::withSuffix(path_, "-wal");
+  std::uintmax_t largest = 0;
+  for (int frame = 1; frame <= 5000; ++frame) {
+    store->setInt("TotalCash", frame);
+    ASSERT_TRUE(store->commit());
+    if (frame % 100 == 0) largest = std::max(largest, std::filesystem::file_size(log));
+  }
+  EXPECT_LE(largest, 2u * 1024 * 1024);
+  store.reset();
+  EXPECT_EQ(open()->getInt("TotalCash"), 5000);
+}
+
 TEST_F(PrefStoreFile, aCleanCommitDoesNotTouchTheFile) {
   auto store = open();
   store->setInt("a", 1);
