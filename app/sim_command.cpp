@@ -178,6 +178,11 @@ int runSim(const SimOptions& options) {
         return 1;
       }
     }
+    // The summary would claim values the save file lacks.
+    if (!store->flush()) {
+      std::fprintf(stderr, "error: the last progress could not be written to %s\n", options.save.c_str());
+      return 1;
+    }
     out["wallSeconds"] = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     // Texts come from the save file, which may hold bytes that are not UTF-8: they are shown as
     // U+FFFD rather than failing the run after it has been played and saved.

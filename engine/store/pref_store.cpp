@@ -82,6 +82,7 @@ struct PrefStore::Impl {
   // True when the file uses a write-ahead log (it always should).
   bool configure();
   bool commit();
+  bool flush();
   void writePending();
   void markPending(std::string_view key) {
     if (pending.find(key) == pending.end()) pending.emplace(key);
@@ -225,10 +226,23 @@ bool PrefStore::Impl::commit() {
   return true;
 }
 
+bool PrefStore::Impl::flush() {
+  if (commit()) return true;
+  // A full disk: the log holds the room the commit needs. Folding it into the main file lets it
+  // be cut to nothing. The background thread is stopped first so that the checkpoint meets no
+  // one; SQLite's own checkpoints keep the log bounded from here on.
+  checkpointer.reset();
+  sqlite3_wal_checkpoint_v2(db.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+  if (commit()) return true;
+  logError("preference store: the last changes (" + std::to_string(pending.size()) +
+           " keys) could not be written to " + path.string() + " and are lost when the game ends");
+  return false;
+}
+
 PrefStore::Impl::~Impl() {
   if (!db) return;
   // A clean shutdown keeps the last frame's writes; a crash loses only those.
-  commit();
+  flush();
   checkpointer.reset();
   begin.reset();
   upsert.reset();
@@ -303,6 +317,7 @@ void PrefStore::deleteKey(std::string_view key) {
 }
 
 bool PrefStore::commit() { return impl_->commit(); }
+bool PrefStore::flush() { return impl_->flush(); }
 bool PrefStore::dirty() const { return !impl_->pending.empty(); }
 
 const std::map<std::string, PrefValue, std::less<>>& PrefStore::all() const { return impl_->values; }

@@ -38,7 +38,7 @@ class PrefStore {
   // forgets what is pending.
   static std::unique_ptr<PrefStore> openInMemory();
 
-  // Commits what is still pending (a clean shutdown keeps the last frame), stops the checkpoint
+  // Flushes what is still pending (a clean shutdown keeps the last frame), stops the checkpoint
   // thread and folds the log into the main file.
   ~PrefStore();
   PrefStore(const PrefStore&) = delete;
@@ -62,6 +62,11 @@ class PrefStore {
   // locked by another process): the changes stay pending, reads still see them, the failure is
   // logged once, and the next commit tries again.
   bool commit();
+  // For the end of a session, where no later commit will retry: commits what is pending and, if
+  // that fails, folds the log into the main file (which frees the room the log held on a full
+  // disk) and tries once more. False, after logging an error, when the writes still could not be
+  // stored; the caller must then not claim them as saved. The destructor does the same.
+  bool flush();
   // True when there are writes not yet committed.
   bool dirty() const;
 

@@ -5,6 +5,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "run_command.h"
@@ -63,6 +64,22 @@ TEST(SimSave, aSaveAnotherGameHoldsIsRefusedNamingItAndLeftAsItWas) {
   EXPECT_NE(r.err.find(save.string()), std::string::npos) << r.err;
   EXPECT_TRUE(r.out.empty()) << r.out;
   EXPECT_EQ(std::filesystem::file_size(save), before);
+  std::filesystem::remove_all(dir);
+}
+
+// A disk too full for the run's progress: the shell lets no file grow past 64 KiB (writes beyond
+// fail instead of killing the game), and the prefs hold a value larger than that.
+TEST(SimSave, progressThatCannotBeStoredFailsTheRunWithoutASummary) {
+  const auto dir = freshDir("full");
+  const auto save = dir / "save.db";
+  const auto prefs = dir / "prefs.json";
+  std::ofstream(prefs) << R"({"Big": ")" << std::string(100 * 1024, 'b') << R"("})";
+  CommandResult r = runCommand("trap '' XFSZ; ulimit -f 64; " + quote(TW_THUMBWORKS) +
+                               " sim --level demo --seconds 1 --save " + quote(save.string()) + " --prefs " +
+                               quote(prefs.string()));
+  EXPECT_EQ(r.exitCode, 1) << r.err;
+  EXPECT_TRUE(r.out.empty()) << r.out.substr(0, 200);
+  EXPECT_NE(r.err.find("could not be written to " + save.string()), std::string::npos) << r.err;
   std::filesystem::remove_all(dir);
 }
 
