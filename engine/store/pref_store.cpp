@@ -65,6 +65,8 @@ struct PrefStore::Impl {
   store_schema::Values values;
   // Keys changed since the last commit; their current state (value or absence) is in `values`.
   std::set<std::string, std::less<>> pending;
+  // Keys getIntIn has clamped and said so.
+  std::set<std::string, std::less<>> clampedKeys;
   bool commitFailing = false;
   std::chrono::steady_clock::time_point firstBusy;
 
@@ -273,6 +275,21 @@ std::int64_t PrefStore::getInt(std::string_view key, std::int64_t defaultValue) 
   if (found == impl_->values.end()) return defaultValue;
   const auto* number = std::get_if<std::int64_t>(&found->second);
   return number ? *number : defaultValue;
+}
+
+std::int64_t PrefStore::getIntIn(std::string_view key, std::int64_t lo, std::int64_t hi,
+                                 std::int64_t fallback) const {
+  const auto found = impl_->values.find(key);
+  if (found == impl_->values.end()) return fallback;
+  const auto* number = std::get_if<std::int64_t>(&found->second);
+  if (!number) return fallback;
+  const std::int64_t clamped = std::clamp(*number, lo, hi);
+  if (clamped != *number && impl_->clampedKeys.emplace(key).second) {
+    logWarning("preference store: \"" + std::string(key) + "\" holds " + std::to_string(*number) +
+               ", outside [" + std::to_string(lo) + ", " + std::to_string(hi) + "]; read as " +
+               std::to_string(clamped));
+  }
+  return clamped;
 }
 
 std::string PrefStore::getString(std::string_view key, std::string_view defaultValue) const {

@@ -48,6 +48,11 @@ class PrefStore {
   // holding a text (even "12") returns the default, and getString of an integer key likewise.
   std::int64_t getInt(std::string_view key, std::int64_t defaultValue = 0) const;
   std::string getString(std::string_view key, std::string_view defaultValue = {}) const;
+  // getInt for a field narrower than 64 bits: the value clamped into [lo, hi], so a save holding
+  // more than the field can take (edited, or from a build with wider fields) never wraps. The
+  // first clamp of each key is logged (one developer line per key); `fallback` is returned, as it
+  // is, for a missing key or one holding a text. Requires lo <= hi.
+  std::int64_t getIntIn(std::string_view key, std::int64_t lo, std::int64_t hi, std::int64_t fallback) const;
   // True for a key of either kind.
   bool hasKey(std::string_view key) const;
 
