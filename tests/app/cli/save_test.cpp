@@ -83,5 +83,15 @@ TEST(SimSave, progressThatCannotBeStoredFailsTheRunWithoutASummary) {
   std::filesystem::remove_all(dir);
 }
 
+// An empty name would run on a store in memory (sim) or on the player's own save (play).
+TEST(SimSave, anEmptySaveNameIsRefusedBeforeAnythingRuns) {
+  for (const char* command : {"sim --level demo --seconds 1 --save ''", "play --seconds 1 --save ''"}) {
+    CommandResult r = runThumbworks(command);
+    EXPECT_EQ(r.exitCode, 2) << command << "\n" << r.err;
+    EXPECT_NE(r.err.find("--save needs a file name"), std::string::npos) << command << "\n" << r.err;
+    EXPECT_TRUE(r.out.empty()) << command;
+  }
+}
+
 }  // namespace
 }  // namespace tw::testing
