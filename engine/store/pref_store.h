@@ -24,15 +24,17 @@ using PrefValue = std::variant<std::int64_t, std::string>;
 
 class PrefStore {
  public:
-  // Opens (or creates) the store at `path`, creating missing folders. A file that is not a usable
-  // store (garbage, truncated, damaged, another program's database, another store version) is
-  // renamed to "<path>.corrupt-YYYYMMDD-HHMMSS" (UTC; "-2", "-3"... if taken), together with the
-  // "-wal"/"-shm"/"-journal" files beside it, and a fresh store is created; `setAsideMessage()`
-  // then says so, naming both paths, and the message is logged as a warning. An empty (0-byte)
-  // file holds nothing to lose and simply becomes the fresh store. Throws std::runtime_error,
-  // naming the path, when no store can be made there: the folder cannot be created or written,
-  // the path is a folder, the file is read-only, locked or unreadable (a file that is only out
-  // of reach is never moved aside), or a bad file cannot be moved.
+  // Opens (or creates) the store at `path`, creating missing folders, and holds the file locked
+  // until the store is destroyed: a second store on it, in any process, is refused. A file that
+  // is not exactly a store (garbage, too short, damaged, another program's database, another
+  // store version, any schema but the store's own) is renamed to "<path>.corrupt-YYYYMMDD-HHMMSS"
+  // (UTC; "-2", "-3"... if taken), together with the "-wal"/"-shm"/"-journal" files beside it,
+  // and a fresh store is created; `setAsideMessage()` then says so, naming both paths, and the
+  // message is logged as a warning. An empty (0-byte) file holds nothing to lose and simply
+  // becomes the fresh store. Throws std::runtime_error, naming the path, when no store can be
+  // made there: the folder cannot be created or written, the path is a folder, the file is
+  // read-only, locked (by SQLite, or by another game on the same save) or unreadable (a file
+  // that is only out of reach is never moved aside), or a bad file cannot be moved.
   static std::unique_ptr<PrefStore> open(const std::filesystem::path& path);
   // A store that lives in memory only (headless runs without a save file, tests); `commit` just
   // forgets what is pending.
