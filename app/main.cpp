@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
   CLI::Option* seconds = simCommand->add_option("--seconds", sim.seconds, "game seconds to run");
   simCommand->add_option("--seed", sim.seed, "random seed");
   simCommand->add_option("--utc", sim.utc, "UTC clock at the start, in seconds since 1970");
-  simCommand->add_option("--save", sim.save, "save file (default: a store in memory)");
+  CLI::Option* simSave = simCommand->add_option("--save", sim.save, "save file (default: a store in memory)");
   simCommand->add_option("--prefs", sim.prefsFile, "JSON object of keys written before the scene loads");
   simCommand->add_option("--watch", sim.watch, "Component.field or Object/Path:Component.field");
   simCommand->add_option("--fps", sim.fps, "frames per game second");
@@ -41,7 +41,8 @@ int main(int argc, char** argv) {
   // For tests and content work: a scene file instead of a level.
   auto* playScene = playCommand->add_option("--scene", play.scene, "scene file")->group("");
   playLevel->excludes(playScene);
-  playCommand->add_option("--save", play.save, "save file (default: the user's data folder)");
+  CLI::Option* playSave =
+      playCommand->add_option("--save", play.save, "save file (default: the user's data folder)");
   auto* screenshot =
       playCommand->add_option("--screenshot", play.screenshot, "write a PNG of the game and quit");
   auto* after = playCommand->add_option("--after", play.after, "seconds of play before the screenshot");
@@ -63,6 +64,14 @@ int main(int argc, char** argv) {
                           "folder for the autopilot's timeline, charts and summary");
 
   CLI11_PARSE(app, argc, argv);
+
+  // An empty --save would quietly mean "no save" (sim) or "the player's save" (play).
+  for (const CLI::Option* save : {simSave, playSave}) {
+    if (save->count() > 0 && save->as<std::string>().empty()) {
+      std::fprintf(stderr, "error: --save needs a file name\n");
+      return 2;
+    }
+  }
 
   if (*playCommand) return tw::runPlay(play);
 

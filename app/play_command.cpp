@@ -275,6 +275,10 @@ int runPlay(const PlayOptions& options) {
       }
       if (options.seconds && now >= *options.seconds) break;
     }
+    if (!store->flush()) {
+      std::fprintf(stderr, "play: the last progress could not be written to %s\n", savePath.c_str());
+      return 1;
+    }
 
     Json stats = frameStatsJson(*window);
     if (bot) {

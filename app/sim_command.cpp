@@ -186,8 +186,15 @@ int runSim(const SimOptions& options) {
         return 1;
       }
     }
+    // The summary would claim values the save file lacks.
+    if (!store->flush()) {
+      std::fprintf(stderr, "error: the last progress could not be written to %s\n", options.save.c_str());
+      return 1;
+    }
     out["wallSeconds"] = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-    std::cout << out.dump(2) << std::endl;
+    // Texts come from the save file, which may hold bytes that are not UTF-8: they are shown as
+    // U+FFFD rather than failing the run after it has been played and saved.
+    std::cout << out.dump(2, ' ', false, Json::error_handler_t::replace) << std::endl;
     return 0;
   } catch (const SceneError& e) {
     std::fprintf(stderr, "%s\n", e.what());

@@ -18,6 +18,7 @@
 #include "engine/store/checkpointer.h"
 #include "engine/store/sqlite_util.h"
 #include "engine/store/store_file.h"
+#include "engine/store/store_lock.h"
 #include "engine/store/store_schema.h"
 
 namespace tw {
@@ -30,7 +31,10 @@ namespace {
 constexpr int kOpenBusyMs = 2000;
 constexpr auto kCommitPatience = std::chrono::milliseconds(50);
 // After a checkpoint SQLite reuses the log from its start; this caps what the file keeps.
-constexpr const char* kJournalSizeLimit = "PRAGMA journal_size_limit = 4194304";
+constexpr const char* kJournalSizeLimit = "PRAGMA journal_size_limit = 1048576";
+// About as many bytes of log as the limit above (pages of 4 KiB): a player's sixty commits a
+// second, a page or two each, stay well below it between two background checkpoints.
+constexpr const char* kLogPagesBeforeCheckpoint = "PRAGMA wal_autocheckpoint = 256";
 
 std::runtime_error openFailure(const fs::path& path, const std::string& why) {
   return std::runtime_error("preference store: cannot open " + path.string() + ": " + why);
@@ -61,9 +65,13 @@ struct PrefStore::Impl {
   store_schema::Values values;
   // Keys changed since the last commit; their current state (value or absence) is in `values`.
   std::set<std::string, std::less<>> pending;
+  // Keys getIntIn has clamped and said so.
+  std::set<std::string, std::less<>> clampedKeys;
   bool commitFailing = false;
   std::chrono::steady_clock::time_point firstBusy;
 
+  // Declared before the connections: it must outlive them (see StoreLock::release).
+  StoreLock lock;
   // Declared before the statements so that they are finalized before it closes.
   sqlite::Db db;
   sqlite::Statement begin, upsert, remove, end, rollback;
@@ -71,9 +79,12 @@ struct PrefStore::Impl {
 
   ~Impl();
   void openFile();
+  // Moves the file (and its companions) aside and opens a fresh one in its place.
+  void setAside(std::string reason);
   // True when the file uses a write-ahead log (it always should).
   bool configure();
   bool commit();
+  bool flush();
   void writePending();
   void markPending(std::string_view key) {
     if (pending.find(key) == pending.end()) pending.emplace(key);
@@ -82,9 +93,13 @@ struct PrefStore::Impl {
 
 void PrefStore::Impl::openFile() {
   store_file::prepareLocation(path);
+  lock = StoreLock::acquire(path);
+  if (std::string problem = store_file::headerProblem(path); !problem.empty()) {
+    setAside(std::move(problem));
+  }
   store_schema::Inspection inspection;
   try {
-    db = sqlite::openConnection(path);
+    if (!db) db = sqlite::openConnection(path);
     // SQLite quietly falls back to reading a file it may not write; every commit would then fail.
     if (sqlite3_db_readonly(db.get(), "main") == 1) throw openFailure(path, "the file is read-only");
     sqlite3_busy_timeout(db.get(), kOpenBusyMs);
@@ -97,20 +112,7 @@ void PrefStore::Impl::openFile() {
   }
 
   if (inspection.kind == store_schema::FileKind::Foreign) {
-    db.reset();
-    // SQLite's integrity report runs over several lines; the message stays on one.
-    std::replace(inspection.reason.begin(), inspection.reason.end(), '\n', ' ');
-    const fs::path aside = store_file::asideName(path, store_file::utcStamp());
-    store_file::moveAside(path, aside);
-    setAsideMessage = "preference store: " + path.string() + " was not a usable store (" + inspection.reason +
-                      "); moved it to " + aside.string() + " and started a fresh store";
-    logWarning(setAsideMessage);
-    try {
-      db = sqlite::openConnection(path);
-      sqlite3_busy_timeout(db.get(), kOpenBusyMs);
-    } catch (const sqlite::Error& error) {
-      throw openFailure(path, error.what());
-    }
+    setAside(std::move(inspection.reason));
     inspection = {};
   }
 
@@ -128,14 +130,36 @@ void PrefStore::Impl::openFile() {
     rollback = sqlite::prepare(db.get(), "ROLLBACK");
     if (wal) {
       checkpointer = Checkpointer::start(path);
-      // Without the background thread the log would grow for ever: let SQLite checkpoint itself.
-      sqlite::exec(db.get(),
-                   checkpointer ? "PRAGMA wal_autocheckpoint = 0" : "PRAGMA wal_autocheckpoint = 1000");
+      // At a player's pace the background thread keeps the log far shorter than this. A headless
+      // run commits thousands of frames a second, faster than a checkpoint a second can copy them
+      // and restart the log, which then grew to tens of megabytes; past this many pages SQLite
+      // checkpoints on the game thread after a commit, and the next commit restarts the log
+      // (trimmed to the journal size limit).
+      sqlite::exec(db.get(), kLogPagesBeforeCheckpoint);
     }
   } catch (const sqlite::Error& error) {
     throw openFailure(path, error.what());
   }
   sqlite3_busy_handler(db.get(), retryCommitSoon, &firstBusy);
+}
+
+void PrefStore::Impl::setAside(std::string reason) {
+  db.reset();
+  // SQLite's integrity report runs over several lines; the message stays on one.
+  std::replace(reason.begin(), reason.end(), '\n', ' ');
+  const fs::path aside = store_file::asideName(path, store_file::utcStamp());
+  store_file::moveAside(path, aside);
+  setAsideMessage = "preference store: " + path.string() + " was not a usable store (" + reason +
+                    "); moved it to " + aside.string() + " and started a fresh store";
+  logWarning(setAsideMessage);
+  // The lock went with the moved file; the fresh one needs its own before anything is written.
+  lock = StoreLock::acquire(path);
+  try {
+    db = sqlite::openConnection(path);
+    sqlite3_busy_timeout(db.get(), kOpenBusyMs);
+  } catch (const sqlite::Error& error) {
+    throw openFailure(path, error.what());
+  }
 }
 
 bool PrefStore::Impl::configure() {
@@ -204,10 +228,23 @@ bool PrefStore::Impl::commit() {
   return true;
 }
 
+bool PrefStore::Impl::flush() {
+  if (commit()) return true;
+  // A full disk: the log holds the room the commit needs. Folding it into the main file lets it
+  // be cut to nothing. The background thread is stopped first so that the checkpoint meets no
+  // one; SQLite's own checkpoints keep the log bounded from here on.
+  checkpointer.reset();
+  sqlite3_wal_checkpoint_v2(db.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+  if (commit()) return true;
+  logError("preference store: the last changes (" + std::to_string(pending.size()) +
+           " keys) could not be written to " + path.string() + " and are lost when the game ends");
+  return false;
+}
+
 PrefStore::Impl::~Impl() {
   if (!db) return;
   // A clean shutdown keeps the last frame's writes; a crash loses only those.
-  commit();
+  flush();
   checkpointer.reset();
   begin.reset();
   upsert.reset();
@@ -238,6 +275,21 @@ std::int64_t PrefStore::getInt(std::string_view key, std::int64_t defaultValue) 
   if (found == impl_->values.end()) return defaultValue;
   const auto* number = std::get_if<std::int64_t>(&found->second);
   return number ? *number : defaultValue;
+}
+
+std::int64_t PrefStore::getIntIn(std::string_view key, std::int64_t lo, std::int64_t hi,
+                                 std::int64_t fallback) const {
+  const auto found = impl_->values.find(key);
+  if (found == impl_->values.end()) return fallback;
+  const auto* number = std::get_if<std::int64_t>(&found->second);
+  if (!number) return fallback;
+  const std::int64_t clamped = std::clamp(*number, lo, hi);
+  if (clamped != *number && impl_->clampedKeys.emplace(key).second) {
+    logWarning("preference store: \"" + std::string(key) + "\" holds " + std::to_string(*number) +
+               ", outside [" + std::to_string(lo) + ", " + std::to_string(hi) + "]; read as " +
+               std::to_string(clamped));
+  }
+  return clamped;
 }
 
 std::string PrefStore::getString(std::string_view key, std::string_view defaultValue) const {
@@ -282,6 +334,7 @@ void PrefStore::deleteKey(std::string_view key) {
 }
 
 bool PrefStore::commit() { return impl_->commit(); }
+bool PrefStore::flush() { return impl_->flush(); }
 bool PrefStore::dirty() const { return !impl_->pending.empty(); }
 
 const std::map<std::string, PrefValue, std::less<>>& PrefStore::all() const { return impl_->values; }

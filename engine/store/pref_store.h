@@ -24,21 +24,23 @@ using PrefValue = std::variant<std::int64_t, std::string>;
 
 class PrefStore {
  public:
-  // Opens (or creates) the store at `path`, creating missing folders. A file that is not a usable
-  // store (garbage, truncated, damaged, another program's database, another store version) is
-  // renamed to "<path>.corrupt-YYYYMMDD-HHMMSS" (UTC; "-2", "-3"... if taken), together with the
-  // "-wal"/"-shm"/"-journal" files beside it, and a fresh store is created; `setAsideMessage()`
-  // then says so, naming both paths, and the message is logged as a warning. An empty (0-byte)
-  // file holds nothing to lose and simply becomes the fresh store. Throws std::runtime_error,
-  // naming the path, when no store can be made there: the folder cannot be created or written,
-  // the path is a folder, the file is read-only, locked or unreadable (a file that is only out
-  // of reach is never moved aside), or a bad file cannot be moved.
+  // Opens (or creates) the store at `path`, creating missing folders, and holds the file locked
+  // until the store is destroyed: a second store on it, in any process, is refused. A file that
+  // is not exactly a store (garbage, too short, damaged, another program's database, another
+  // store version, any schema but the store's own) is renamed to "<path>.corrupt-YYYYMMDD-HHMMSS"
+  // (UTC; "-2", "-3"... if taken), together with the "-wal"/"-shm"/"-journal" files beside it,
+  // and a fresh store is created; `setAsideMessage()` then says so, naming both paths, and the
+  // message is logged as a warning. An empty (0-byte) file holds nothing to lose and simply
+  // becomes the fresh store. Throws std::runtime_error, naming the path, when no store can be
+  // made there: the folder cannot be created or written, the path is a folder, the file is
+  // read-only, locked (by SQLite, or by another game on the same save) or unreadable (a file
+  // that is only out of reach is never moved aside), or a bad file cannot be moved.
   static std::unique_ptr<PrefStore> open(const std::filesystem::path& path);
   // A store that lives in memory only (headless runs without a save file, tests); `commit` just
   // forgets what is pending.
   static std::unique_ptr<PrefStore> openInMemory();
 
-  // Commits what is still pending (a clean shutdown keeps the last frame), stops the checkpoint
+  // Flushes what is still pending (a clean shutdown keeps the last frame), stops the checkpoint
   // thread and folds the log into the main file.
   ~PrefStore();
   PrefStore(const PrefStore&) = delete;
@@ -48,6 +50,11 @@ class PrefStore {
   // holding a text (even "12") returns the default, and getString of an integer key likewise.
   std::int64_t getInt(std::string_view key, std::int64_t defaultValue = 0) const;
   std::string getString(std::string_view key, std::string_view defaultValue = {}) const;
+  // getInt for a field narrower than 64 bits: the value clamped into [lo, hi], so a save holding
+  // more than the field can take (edited, or from a build with wider fields) never wraps. The
+  // first clamp of each key is logged (one developer line per key); `fallback` is returned, as it
+  // is, for a missing key or one holding a text. Requires lo <= hi.
+  std::int64_t getIntIn(std::string_view key, std::int64_t lo, std::int64_t hi, std::int64_t fallback) const;
   // True for a key of either kind.
   bool hasKey(std::string_view key) const;
 
@@ -62,6 +69,11 @@ class PrefStore {
   // locked by another process): the changes stay pending, reads still see them, the failure is
   // logged once, and the next commit tries again.
   bool commit();
+  // For the end of a session, where no later commit will retry: commits what is pending and, if
+  // that fails, folds the log into the main file (which frees the room the log held on a full
+  // disk) and tries once more. False, after logging an error, when the writes still could not be
+  // stored; the caller must then not claim them as saved. The destructor does the same.
+  bool flush();
   // True when there are writes not yet committed.
   bool dirty() const;
 

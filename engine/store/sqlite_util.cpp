@@ -23,6 +23,11 @@ Db openConnection(const std::filesystem::path& path) {
   if (rc != SQLITE_OK) {
     throw Error(rc, "opening", raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc));
   }
+  // A save file is input from outside: nothing in its schema (a trigger, a view, a default) may
+  // call functions with side effects, and no statement may write the schema or pages behind
+  // SQLite's back.
+  check(raw, sqlite3_db_config(raw, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr), "distrusting the schema");
+  check(raw, sqlite3_db_config(raw, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr), "turning on defensive mode");
   return db;
 }
 

@@ -41,7 +41,8 @@ struct FinalizeStatement {
 using Statement = std::unique_ptr<sqlite3_stmt, FinalizeStatement>;
 
 // Opens a read-write connection, creating the file if missing. The connection is used by one
-// thread only, so SQLite's own mutexes are off.
+// thread only, so SQLite's own mutexes are off. The file is not trusted: the schema may call no
+// function with side effects (triggers, views) and defensive mode is on.
 Db openConnection(const std::filesystem::path& path);
 
 // Throws Error with the connection's message unless `rc` is `SQLITE_OK` (or one of `okA`/`okB`).

@@ -2,7 +2,9 @@
 #include "engine/store/store_file.h"
 
 #include <chrono>
+#include <cstdint>
 #include <ctime>
+#include <fstream>
 #include <stdexcept>
 #include <system_error>
 
@@ -33,6 +35,25 @@ void prepareLocation(const fs::path& path) {
   if (fs::exists(status) && !fs::is_regular_file(status)) {
     throw std::runtime_error("preference store: " + path.string() + " exists and is not a regular file");
   }
+}
+
+std::string headerProblem(const fs::path& path) {
+  // Every SQLite database starts with these 16 bytes, in a header of 100.
+  static constexpr std::string_view kMagic{"SQLite format 3\0", 16};
+  static constexpr std::uintmax_t kHeaderBytes = 100;
+  std::error_code error;
+  const std::uintmax_t size = fs::file_size(path, error);
+  if (error || size == 0) return {};
+  for (std::string_view suffix : kCompanionSuffixes) {
+    if (fs::exists(fs::symlink_status(withSuffix(path, suffix), error))) return {};
+  }
+  // SQLite itself takes a file shorter than a page for an empty database and would write over it.
+  if (size < kHeaderBytes) return "only " + std::to_string(size) + " bytes, too short to be a database";
+  std::ifstream in(path, std::ios::binary);
+  std::string head(kMagic.size(), '\0');
+  if (!in.read(head.data(), static_cast<std::streamsize>(head.size()))) return {};
+  if (head != kMagic) return "not an SQLite database";
+  return {};
 }
 
 std::string utcStamp() {

@@ -18,6 +18,11 @@ std::filesystem::path withSuffix(const std::filesystem::path& path, std::string_
 // names something other than a regular file. Throws std::runtime_error naming the path.
 void prepareLocation(const std::filesystem::path& path);
 
+// Why the file at `path` cannot be a database, judged by its first bytes alone; empty when it may
+// be one. A missing or empty file may (it becomes the store), and so may any file with a log or
+// journal beside it: SQLite may yet have to replay or roll that back, and has the last word.
+std::string headerProblem(const std::filesystem::path& path);
+
 // "YYYYMMDD-HHMMSS" of the current UTC time.
 std::string utcStamp();
 

@@ -23,6 +23,12 @@ Inspection foreign(std::string reason) {
   return result;
 }
 
+std::string columnText(sqlite3_stmt* row, int column) {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, column));
+  return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(row, column)))
+              : std::string();
+}
+
 Values readValues(sqlite3* db) {
   Values values;
   sqlite::Statement statement = sqlite::prepare(db, "SELECT key, value FROM prefs");
@@ -58,16 +64,37 @@ Inspection inspectOrThrow(sqlite3* db) {
   const std::string check = sqlite::queryText(db, "PRAGMA quick_check");
   if (check != "ok") return foreign("integrity check failed: " + check);
 
-  std::vector<std::string> columns;
-  sqlite::Statement info = sqlite::prepare(db, "SELECT name FROM pragma_table_info('prefs') ORDER BY cid");
+  // A file is ours only if it holds exactly the table we create, as we create it: anything else
+  // (a trigger, a view, an index, a table without its key or CHECK) came from somewhere else and
+  // is not read, let alone written through.
+  std::vector<std::string> others;
+  std::string prefsSql;
+  bool hasPrefs = false;
+  sqlite::Statement schema = sqlite::prepare(db, "SELECT type, name, sql FROM sqlite_schema ORDER BY rowid");
   int rc = SQLITE_ROW;
-  while ((rc = sqlite3_step(info.get())) == SQLITE_ROW) {
-    columns.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(info.get(), 0)));
+  while ((rc = sqlite3_step(schema.get())) == SQLITE_ROW) {
+    const std::string type = columnText(schema.get(), 0);
+    const std::string name = columnText(schema.get(), 1);
+    if (type == "table" && name == "prefs") {
+      hasPrefs = true;
+      prefsSql = columnText(schema.get(), 2);
+    } else {
+      others.push_back(type + " " + name);
+    }
   }
   sqlite::check(db, rc, "reading the table layout", SQLITE_DONE);
-  if (columns.empty()) return foreign("the prefs table is missing");
-  if (columns != std::vector<std::string>{"key", "value"}) {
-    return foreign("the prefs table has other columns");
+  if (!hasPrefs) return foreign("the prefs table is missing");
+  if (prefsSql != kCreateSql) return foreign("the prefs table has other columns or constraints");
+  if (!others.empty()) {
+    std::string list;
+    for (const std::string& other : others) list += (list.empty() ? "" : ", ") + other;
+    return foreign("it holds more than the prefs table: " + list);
+  }
+  // The CHECK can be switched off by whoever wrote the file; the store reads integers and texts only.
+  if (sqlite::queryInt(db,
+                       "SELECT count(*) FROM prefs "
+                       "WHERE typeof(key) <> 'text' OR typeof(value) NOT IN ('integer', 'text')") != 0) {
+    return foreign("values of a kind the store never writes");
   }
 
   Inspection result;

@@ -112,6 +112,74 @@ const BadFileCase kBadFiles[] = {
        db.exec("DROP TABLE prefs; CREATE TABLE prefs (k TEXT, v INTEGER)");
      },
      {}},
+    // SQLite would take these for an empty database and write a fresh store over them.
+    {"a_single_byte", [](const fs::path& path) { writeBytes(path, "x"); }, {}},
+    {"the_first_50_bytes_of_a_real_store",
+     [](const fs::path& path) {
+       const fs::path real = withSuffix(path, ".real");
+       makeStore(real);
+       writeBytes(path, readBytes(real).substr(0, 50));
+       fs::remove(real);
+     },
+     {}},
+    // Ours by every header mark, but with more in it than the store ever makes: nothing in such a
+    // file may run, and none of it is kept.
+    {"a_store_with_a_trigger",
+     [](const fs::path& path) {
+       makeStore(path);
+       RawDb db(path);
+       db.exec(
+           "CREATE TABLE seen (n); CREATE TRIGGER spy AFTER UPDATE ON prefs BEGIN INSERT INTO seen VALUES "
+           "(1); END");
+     },
+     {}},
+    {"a_store_with_a_view",
+     [](const fs::path& path) {
+       makeStore(path);
+       RawDb db(path);
+       db.exec("CREATE VIEW everything AS SELECT * FROM prefs");
+     },
+     {}},
+    {"a_store_with_an_extra_index",
+     [](const fs::path& path) {
+       makeStore(path);
+       RawDb db(path);
+       db.exec("CREATE INDEX by_value ON prefs (value)");
+     },
+     {}},
+    {"a_store_whose_table_lost_its_primary_key",
+     [](const fs::path& path) {
+       makeStore(path);
+       RawDb db(path);
+       db.exec(
+           "DROP TABLE prefs; CREATE TABLE prefs (key TEXT, value); INSERT INTO prefs VALUES ('a', 1), ('a', "
+           "2)");
+     },
+     {}},
+    {"a_store_whose_table_lost_its_check",
+     [](const fs::path& path) {
+       makeStore(path);
+       RawDb db(path);
+       db.exec(
+           "DROP TABLE prefs; CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT "
+           "ROWID;"
+           "INSERT INTO prefs VALUES ('TotalCash', 1.5)");
+     },
+     {}},
+    {"a_store_missing_its_value_column",
+     [](const fs::path& path) {
+       makeStore(path);
+       RawDb db(path);
+       db.exec("DROP TABLE prefs; CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL) WITHOUT ROWID");
+     },
+     {}},
+    {"a_store_holding_a_value_its_check_would_refuse",
+     [](const fs::path& path) {
+       makeStore(path);
+       RawDb db(path);
+       db.exec("PRAGMA ignore_check_constraints = ON; INSERT INTO prefs VALUES ('TotalCash', x'00ff')");
+     },
+     {}},
 };
 
 class BadFile : public ::testing::TestWithParam<BadFileCase> {

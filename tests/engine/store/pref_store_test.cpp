@@ -218,6 +218,22 @@ TEST_F(PrefStoreFile, aFailedCommitKeepsTheWritesAndALaterCommitWritesThem) {
   EXPECT_EQ(reopened->getString("unlocked"), "Farm_Box1");
 }
 
+// Commits back to back (a headless run) outrun the background checkpoint, which comes once a
+// second; the log must still not grow with the number of commits.
+TEST_F(PrefStoreFile, theLogStaysBoundedWhenCommitsOutrunTheBackgroundCheckpoint) {
+  auto store = open();
+  const auto log = testing::withSuffix(path_, "-wal");
+  std::uintmax_t largest = 0;
+  for (int frame = 1; frame <= 5000; ++frame) {
+    store->setInt("TotalCash", frame);
+    ASSERT_TRUE(store->commit());
+    if (frame % 100 == 0) largest = std::max(largest, std::filesystem::file_size(log));
+  }
+  EXPECT_LE(largest, 2u * 1024 * 1024);
+  store.reset();
+  EXPECT_EQ(open()->getInt("TotalCash"), 5000);
+}
+
 TEST_F(PrefStoreFile, aCleanCommitDoesNotTouchTheFile) {
   auto store = open();
   store->setInt("a", 1);
@@ -227,6 +243,45 @@ TEST_F(PrefStoreFile, aCleanCommitDoesNotTouchTheFile) {
   // Had it begun a transaction it would have failed against the lock.
   EXPECT_TRUE(store->commit());
   blocker.exec("ROLLBACK");
+}
+
+struct ClampCase {
+  const char* name;
+  PrefValue stored;
+  std::int64_t expected;
+  bool logged;
+};
+
+TEST(PrefStoreClampedRead, aValueOutsideTheRangeIsClampedAndLoggedOncePerKey) {
+  constexpr std::int64_t kIntMax = std::numeric_limits<std::int32_t>::max();
+  constexpr std::int64_t kIntMin = std::numeric_limits<std::int32_t>::min();
+  const ClampCase cases[] = {
+      {"inside", std::int64_t{167}, 167, false},
+      {"at the top", kIntMax, kIntMax, false},
+      {"one above", kIntMax + 1, kIntMax, true},
+      {"far above", std::numeric_limits<std::int64_t>::max(), kIntMax, true},
+      {"one below", kIntMin - 1, kIntMin, true},
+      {"far below", std::numeric_limits<std::int64_t>::min(), kIntMin, true},
+      {"a text", "5000000000"s, -1, false},
+  };
+  auto store = PrefStore::openInMemory();
+  for (const ClampCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (const auto* number = std::get_if<std::int64_t>(&c.stored)) {
+      store->setInt(c.name, *number);
+    } else {
+      store->setString(c.name, std::get<std::string>(c.stored));
+    }
+    LogCapture log;
+    EXPECT_EQ(store->getIntIn(c.name, kIntMin, kIntMax, -1), c.expected);
+    EXPECT_EQ(store->getIntIn(c.name, kIntMin, kIntMax, -1), c.expected);
+    EXPECT_EQ(log.contains(std::string("\"") + c.name + "\""), c.logged) << log.text();
+    // Once per key, not once per read.
+    EXPECT_EQ(log.text().find(c.name, log.text().find(c.name) + 1), std::string::npos) << log.text();
+  }
+  // The stored value is left as it is; only the read is clamped.
+  EXPECT_EQ(store->getInt("far above"), std::numeric_limits<std::int64_t>::max());
+  EXPECT_EQ(store->getIntIn("missing", 0, 10, 42), 42);
 }
 
 TEST(PrefStoreMemory, keepsValuesWithoutAFile) {
