@@ -146,7 +146,7 @@ void EggPlayerController::landEgg(GameObject& flying) {
   std::erase_if(landingEggs_, [&](const Ref<GameObject>& f) { return f.get() == &flying; });
   GameObject* landing = carryTemplate(kEggTemplate);
   if (landing) {
-    GameObject& egg = pushCarried(*landing);
+    GameObject& egg = carryStack().push(carryHolder.get(), *landing);
     carryType = CarryObjType::Egg;
     if (Egg* e = egg.getComponent<Egg>()) e->level = levelOf(flying, e->level);
     // Shown last: an egg takes its colour from its level when it is shown.
@@ -164,7 +164,7 @@ Task EggPlayerController::DeliverEgg(Ref<ShelfBox> shelf) {
   // shelf and back on starts a second delivery while the first one's egg is still in the air.
   while (!listCarry.empty() && shelf && shelf->count + stillFlyingTo(*shelf) < shelf->maxCapacity &&
          isDeliverObjects) {
-    GameObject* item = popCarried();
+    GameObject* item = carryStack().pop();
     if (!item) break;
     const int level = levelOf(*item, 1);
     Ref<ShelfBox> target = shelf;

@@ -18,6 +18,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/reflect/reflect.h"
+#include "game/kit/carry_stack.h"
 
 namespace tw {
 
@@ -40,8 +41,6 @@ class CarryingPlayer : public Component {
  public:
   // Seconds of stay on a lock's or panel's spot before it acts; the stay must exceed it.
   static constexpr double kStayToAct = 1.5;
-  static constexpr float kCarryStep = 0.17f;   // height of one carried item
-  static constexpr float kCarryTwist = 15.0f;  // degrees, either way about the vertical axis
   static constexpr double kCloudInterval = 0.25;
 
   int cashAmount = 0;
@@ -130,12 +129,8 @@ class CarryingPlayer : public Component {
   // Shows a HUD panel; one already open is shown again, so that it loads afresh.
   static void openPanel(GameObject* panel);
 
-  // A copy of `itemTemplate` put on top of the stack: under the carry holder with the
-  // template's scale, raised by kCarryStep per item already carried and turned by a random
-  // angle about the vertical axis. Left hidden for the caller to finish and show.
-  GameObject& pushCarried(const GameObject& itemTemplate);
-  // Takes the top item off the stack (items destroyed meanwhile are skipped); null when empty.
-  GameObject* popCarried();
+  // The carry stack over listCarry, with the default item step.
+  CarryStack carryStack() { return CarryStack(listCarry); }
   // Puts `copy` where `original` is in the world: position, rotation and scale.
   static void matchWorldPlacement(GameObject& copy, const GameObject& original);
 

@@ -124,7 +124,7 @@ void CarryingPlayer::enterBin(GameObject& volume) {
 Task CarryingPlayer::ThrowObjects(Ref<GameObject> binHole) {
   isThrowObjects = true;
   while (!listCarry.empty() && isThrowObjects) {
-    if (GameObject* item = popCarried()) {
+    if (GameObject* item = carryStack().pop()) {
       scaleTo(*item, item->localScale().x * 0.5f, kThrowTime);
       const glm::vec3 target = binHole ? binHole->position() : item->position();
       Ref<GameObject> thrown(item);

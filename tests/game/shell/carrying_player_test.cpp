@@ -27,11 +27,10 @@ class TestCarrier : public CarryingPlayer {
   TW_COMPONENT(TestCarrier)
  public:
   int carryTypeResets = 0;
-  using CarryingPlayer::pushCarried;
 
   // Puts `n` shown copies of the "Wood" template on the stack.
   void carry(int n) {
-    for (int i = 0; i < n; ++i) pushCarried(*carryTemplate("Wood")).setActive(true);
+    for (int i = 0; i < n; ++i) carryStack().push(carryHolder.get(), *carryTemplate("Wood")).setActive(true);
   }
 
  protected:
