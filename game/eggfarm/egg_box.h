@@ -1,7 +1,8 @@
 // An egg box at the end of a conveyor: counts the eggs that slide into its intake and shows
-// that many of its egg slots; the player picks them out again, the top one first. Only the count
-// is saved (object key + "_count"); the shown slots keep the level the content gives them.
-// Depends on engine/tween (the box's shake), the preference store and game/eggfarm/egg_block.h.
+// that many of its egg slots (a saved slot stack that refuses eggs once full); the player picks
+// them out again, the top one first. Only the count is saved (object key + "_count"); the shown
+// slots keep the level the content gives them.
+// Depends on engine/tween (the box's shake), game/kit/slot_stack.h and game/eggfarm/egg_block.h.
 #pragma once
 
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "engine/reflect/reflect.h"
 #include "game/eggfarm/egg_block.h"
+#include "game/kit/slot_stack.h"
 
 namespace tw {
 
@@ -57,8 +59,7 @@ class EggBox : public Component {
   }
 
  private:
-  GameObject* slot(int index) const;
-  void storeCount();
+  SlotStack slotStack();
 };
 
 }  // namespace tw

@@ -1,9 +1,6 @@
 // Shelf: the saved count, the shown slots, the count label and where the next egg goes.
 #include "game/eggfarm/shelf_box.h"
 
-#include <algorithm>
-
-#include "engine/store/pref_store.h"
 #include "engine/world/game_object.h"
 #include "engine/world/world.h"
 #include "game/eggfarm/egg.h"
@@ -18,49 +15,30 @@ void ShelfBox::Start() {
   block = gameObject().getComponentInParent<EggBlock>();
   dataKey = block ? block->objectKey(gameObject().name()) : gameObject().name();
   maxCapacity = eggBox ? static_cast<int>(eggBox->childCount()) : 0;
-  // A shelf holds 0 to maxCapacity eggs. A stored count outside that (a shelf given fewer slots
-  // since the save) is brought back into it, so no egg is taken from a slot that is not there.
-  const auto stored = world().prefs().getInt(dataKey + kCountSuffix, 0);
-  count = static_cast<int>(std::clamp<std::int64_t>(stored, 0, maxCapacity));
-  for (int i = 0; i < count; ++i)
-    if (GameObject* s = slot(i)) s->setActive(true);
+  slotStack().load();
   showAmount();
 }
 
-GameObject* ShelfBox::slot(int index) const {
-  if (!eggBox || index < 0) return nullptr;
-  return eggBox->child(static_cast<std::size_t>(index));
+SlotStack ShelfBox::slotStack() {
+  return SlotStack(world().prefs(), dataKey + kCountSuffix, eggBox.get(), maxCapacity, count);
 }
-
-void ShelfBox::storeCount() { world().prefs().setInt(dataKey + kCountSuffix, count); }
 
 void ShelfBox::showAmount() {
   if (amountText) amountText->setText(std::to_string(count) + "/" + std::to_string(maxCapacity));
 }
 
 void ShelfBox::AddToLast(int eggLevel) {
-  if (count >= maxCapacity) return;
-  showEggSlot(slot(count), eggLevel);
-  ++count;
-  storeCount();
-  showAmount();
+  if (slotStack().push([eggLevel](GameObject& slot) { showEggSlot(&slot, eggLevel); })) showAmount();
 }
 
 void ShelfBox::RemoveLast() {
-  if (count <= 0) return;
-  if (GameObject* s = slot(count - 1)) s->setActive(false);
-  --count;
-  storeCount();
-  showAmount();
+  if (slotStack().pop()) showAmount();
 }
 
-GameObject* ShelfBox::GetLast() const {
-  if (count <= 0) return nullptr;
-  return slot(std::min(maxCapacity, count) - 1);
-}
+GameObject* ShelfBox::GetLast() const { return SlotStack::topOf(eggBox.get(), maxCapacity, count); }
 
 glm::vec3 ShelfBox::GetPositionToAdd() const {
-  const GameObject* target = slot(count < maxCapacity ? count : 0);
+  const GameObject* target = SlotStack::slotOf(eggBox.get(), maxCapacity, count < maxCapacity ? count : 0);
   // A shelf without slots has nowhere better to send an egg than itself.
   return target ? target->position() : gameObject().position();
 }

@@ -1,7 +1,8 @@
 // A shelf in the egg farm: the player unloads eggs onto it and customers take them off again,
 // the top one first. It shows as many of its egg slots as it holds eggs and a "count/capacity"
-// label. Only the count is saved (object key + "_count").
-// Depends on engine/visual (WorldLabel), the preference store and game/eggfarm/egg_block.h.
+// label. The eggs are a saved slot stack that refuses eggs once full; only the count is saved
+// (object key + "_count").
+// Depends on engine/visual (WorldLabel), game/kit/slot_stack.h and game/eggfarm/egg_block.h.
 #pragma once
 
 #include <glm/vec3.hpp>
@@ -11,6 +12,7 @@
 #include "engine/reflect/reflect.h"
 #include "engine/visual/world_label.h"
 #include "game/eggfarm/egg_block.h"
+#include "game/kit/slot_stack.h"
 
 namespace tw {
 
@@ -52,8 +54,7 @@ class ShelfBox : public Component {
   }
 
  private:
-  GameObject* slot(int index) const;
-  void storeCount();
+  SlotStack slotStack();
   void showAmount();
 };
 
