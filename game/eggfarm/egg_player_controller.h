@@ -22,17 +22,18 @@ class Chicken;
 class EggBox;
 class ShelfBox;
 
-// What the farm's player carries. The value names are the names of the item templates under
-// the carry holder.
-enum class CarryObjType { None = 0, Egg = 1 };
-inline const EnumTable& describeEnum(CarryObjType) {
-  static const EnumTable table{{"None", 0}, {"Egg", 1}};
-  return table;
-}
-
 class EggPlayerController : public CarryingPlayer {
   TW_COMPONENT(EggPlayerController)
  public:
+  // What the farm's player carries. The value names are the names of the item templates under
+  // the carry holder. Each character class has its own kinds, hence nested.
+  enum class CarryObjType { None = 0, Egg = 1 };
+  // Found by argument-dependent lookup from the enum, as the reflection of `carryType` needs.
+  friend const EnumTable& describeEnum(CarryObjType) {
+    static const EnumTable table{{"None", 0}, {"Egg", 1}};
+    return table;
+  }
+
   static inline EggPlayerController* instance = nullptr;
 
   static constexpr int baseCapacity = 5;
