@@ -16,13 +16,11 @@
 namespace tw {
 
 void EggPlayerController::Awake() {
-  instance = this;
+  claimInstance();
   listCarry.clear();
 }
 
-void EggPlayerController::OnDestroy() {
-  if (instance == this) instance = nullptr;
-}
+void EggPlayerController::OnDestroy() { releaseInstance(); }
 
 int EggPlayerController::GetCapacity() const {
   const std::int64_t stored = world().prefs().getInt(kCapacityKey, baseCapacity);

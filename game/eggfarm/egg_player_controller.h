@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/reflect/reflect.h"
+#include "game/kit/single_instance.h"
 #include "game/shell/carrying_player.h"
 
 namespace tw {
@@ -22,7 +23,7 @@ class Chicken;
 class EggBox;
 class ShelfBox;
 
-class EggPlayerController : public CarryingPlayer {
+class EggPlayerController : public CarryingPlayer, public SingleInstance<EggPlayerController> {
   TW_COMPONENT(EggPlayerController)
  public:
   // What the farm's player carries. The value names are the names of the item templates under
@@ -33,8 +34,6 @@ class EggPlayerController : public CarryingPlayer {
     static const EnumTable table{{"None", 0}, {"Egg", 1}};
     return table;
   }
-
-  static inline EggPlayerController* instance = nullptr;
 
   static constexpr int baseCapacity = 5;
   static constexpr int kCapacitySlotPrice = 20;

@@ -66,11 +66,9 @@ std::string UiManager::FormatNumber(int n) {
 
 std::int64_t UiManager::CurrentTime(const World& world) { return world.clock().nowWholeSeconds(); }
 
-void UiManager::Awake() { instance = this; }
+void UiManager::Awake() { claimInstance(); }
 
-void UiManager::OnDestroy() {
-  if (instance == this) instance = nullptr;
-}
+void UiManager::OnDestroy() { releaseInstance(); }
 
 void UiManager::Start() {
   playerController = EggPlayerController::instance;
