@@ -33,22 +33,22 @@ int EggPlayerController::GetCapacity() const {
 
 // --- Stations -------------------------------------------------------------------------------
 
-void EggPlayerController::onStationEnter(GameObject& volume) {
-  if (volume.name() == kEggShelfTrigger) enterShelf(volume);
-}
-
-void EggPlayerController::onStationStay(GameObject& volume) {
-  const std::string& name = volume.name();
-  if (name == kUIUpgradeTrigger) stayOnChickenSpot(volume, false);
-  if (name == kUIRevivalTrigger) stayOnChickenSpot(volume, true);
-  if (name == kPickEggTrigger) stayOnEggBox(volume);
-}
-
-void EggPlayerController::onStationExit(GameObject& volume) {
-  const std::string& name = volume.name();
-  if (name == kUIUpgradeTrigger || name == kUIRevivalTrigger) leaveChickenSpot(volume);
-  if (name == kPickEggTrigger) isGetObjects = false;
-  if (name == kEggShelfTrigger) isDeliverObjects = false;
+void EggPlayerController::registerStations() {
+  constexpr std::string_view kModule = "eggfarm";
+  using Self = EggPlayerController;
+  StationTable& table = stations();
+  table.add<Self>(
+      kPickEggTrigger, kModule,
+      {.stay = &Self::stayOnEggBox, .exit = [](Self& player, GameObject&) { player.isGetObjects = false; }});
+  table.add<Self>(kEggShelfTrigger, kModule,
+                  {.enter = &Self::enterShelf,
+                   .exit = [](Self& player, GameObject&) { player.isDeliverObjects = false; }});
+  table.add<Self>(kUIUpgradeTrigger, kModule,
+                  {.stay = [](Self& player, GameObject& volume) { player.stayOnChickenSpot(volume, false); },
+                   .exit = &Self::leaveChickenSpot});
+  table.add<Self>(kUIRevivalTrigger, kModule,
+                  {.stay = [](Self& player, GameObject& volume) { player.stayOnChickenSpot(volume, true); },
+                   .exit = &Self::leaveChickenSpot});
 }
 
 void EggPlayerController::stayOnChickenSpot(GameObject& volume, bool revival) {

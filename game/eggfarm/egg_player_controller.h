@@ -63,6 +63,9 @@ class EggPlayerController : public CarryingPlayer, public SingleInstance<EggPlay
   Task GetEgg(Ref<EggBox> box);
   Task DeliverEgg(Ref<ShelfBox> shelf);
 
+  // Adds the farm's stations (egg boxes, shelves, chicken panel spots) to the station table.
+  static void registerStations();
+
   template <class R>
   static void describe(R& r) {
     CarryingPlayer::describe(r);
@@ -73,9 +76,6 @@ class EggPlayerController : public CarryingPlayer, public SingleInstance<EggPlay
 
  protected:
   void resetCarryType() override { carryType = CarryObjType::None; }
-  void onStationEnter(GameObject& volume) override;
-  void onStationStay(GameObject& volume) override;
-  void onStationExit(GameObject& volume) override;
   void checkLevelContent(std::vector<std::string>& problems) const override;
 
  private:

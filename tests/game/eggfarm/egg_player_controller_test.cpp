@@ -49,7 +49,10 @@ const glm::vec3 kBinSpot{0, 0, 10};
 
 class EggPlayerTest : public ::testing::Test, public testing::PlayerWorld {
  protected:
-  EggPlayerTest() { world.setClock(&clock); }
+  EggPlayerTest() {
+    registerEggfarmComponents();
+    world.setClock(&clock);
+  }
 
   EggPlayerController& makePlayer(bool tapped = true) {
     makeHud(tapped);
