@@ -15,25 +15,6 @@ constexpr int kShakeVibrato = 10;
 constexpr float kShakeRandomness = 90.0f;
 }  // namespace
 
-void EggBox::Start() {
-  block = gameObject().getComponentInParent<EggBlock>();
-  dataKey = block ? block->objectKey(gameObject().name()) : gameObject().name();
-  maxCapacity = eggBox ? static_cast<int>(eggBox->childCount()) : 0;
-  slotStack().load();
-}
-
-SlotStack EggBox::slotStack() {
-  return SlotStack(world().prefs(), dataKey + kCountSuffix, eggBox.get(), maxCapacity, count);
-}
-
-void EggBox::AddToLast(int eggLevel) {
-  slotStack().push([eggLevel](GameObject& slot) { showEggSlot(&slot, eggLevel); });
-}
-
-void EggBox::RemoveLast() { slotStack().pop(); }
-
-GameObject* EggBox::GetLast() const { return SlotStack::topOf(eggBox.get(), maxCapacity, count); }
-
 void EggBox::Shake() {
   if (isShaking || !boxOpen) return;
   isShaking = true;

@@ -11,34 +11,12 @@ namespace {
 constexpr const char* kUnloadTrigger = "EggShelfTrigger";
 }  // namespace
 
-void ShelfBox::Start() {
-  block = gameObject().getComponentInParent<EggBlock>();
-  dataKey = block ? block->objectKey(gameObject().name()) : gameObject().name();
-  maxCapacity = eggBox ? static_cast<int>(eggBox->childCount()) : 0;
-  slotStack().load();
-  showAmount();
-}
-
-SlotStack ShelfBox::slotStack() {
-  return SlotStack(world().prefs(), dataKey + kCountSuffix, eggBox.get(), maxCapacity, count);
-}
-
-void ShelfBox::showAmount() {
+void ShelfBox::countShown() {
   if (amountText) amountText->setText(std::to_string(count) + "/" + std::to_string(maxCapacity));
 }
 
-void ShelfBox::AddToLast(int eggLevel) {
-  if (slotStack().push([eggLevel](GameObject& slot) { showEggSlot(&slot, eggLevel); })) showAmount();
-}
-
-void ShelfBox::RemoveLast() {
-  if (slotStack().pop()) showAmount();
-}
-
-GameObject* ShelfBox::GetLast() const { return SlotStack::topOf(eggBox.get(), maxCapacity, count); }
-
 glm::vec3 ShelfBox::GetPositionToAdd() const {
-  const GameObject* target = SlotStack::slotOf(eggBox.get(), maxCapacity, count < maxCapacity ? count : 0);
+  const GameObject* target = slot(count < maxCapacity ? count : 0);
   // A shelf without slots has nowhere better to send an egg than itself.
   return target ? target->position() : gameObject().position();
 }
