@@ -1,41 +1,26 @@
-// An egg box at the end of a conveyor: counts the eggs that slide into its intake and shows
-// that many of its egg slots; the player picks them out again, the top one first. Only the count
-// is saved (object key + "_count"); the shown slots keep the level the content gives them.
-// Depends on engine/tween (the box's shake), the preference store and game/eggfarm/egg_block.h.
+// An egg box at the end of a conveyor: an egg slot row that counts the eggs sliding into its
+// intake; the player picks them out again, the top one first. Only the count is saved (object
+// key + "_count"); the shown slots keep the level the content gives them.
+// Depends on engine/tween (the box's shake) and game/eggfarm/egg_slot_row.h.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "engine/reflect/reflect.h"
-#include "game/eggfarm/egg_block.h"
+#include "game/eggfarm/egg_slot_row.h"
 
 namespace tw {
 
-class EggBox : public Component {
+class EggBox : public EggSlotRow {
   TW_COMPONENT(EggBox)
  public:
-  static constexpr const char* kCountSuffix = "_count";
   // The player's pick-up spot of the box.
   static constexpr const char* kPickTrigger = "PickEggTrigger";
 
-  std::string dataKey;
-  int count = 0;
   Ref<GameObject> eggDest;  // height and depth an arriving egg jumps to
-  Ref<GameObject> eggBox;   // holder of the egg slots, in filling order
   Ref<GameObject> boxOpen;  // the open box that shakes when eggs arrive
   bool isShaking = false;
-  int maxCapacity = 0;
-  Ref<EggBlock> block;
-
-  void Start() override;
-
-  void AddToLast(int eggLevel);
-  void RemoveLast();
-  // The top shown slot, or null when the box is empty.
-  GameObject* GetLast() const;
-  bool IsEmpty() const { return count <= 0; }
-  bool IsFull() const { return count >= maxCapacity; }
 
   // Shakes `boxOpen` unless a shake is already running.
   void Shake();
@@ -55,10 +40,6 @@ class EggBox : public Component {
         .method("RemoveLast", &EggBox::RemoveLast)
         .method("AddToLast", &EggBox::AddToLast);
   }
-
- private:
-  GameObject* slot(int index) const;
-  void storeCount();
 };
 
 }  // namespace tw

@@ -2,7 +2,7 @@
 #include "game/eggfarm/egg_customer.h"
 
 #include <algorithm>
-#include <glm/gtc/quaternion.hpp>
+#include <glm/geometric.hpp>
 
 #include "engine/physics/collider.h"
 #include "engine/tween/tweens.h"
@@ -12,6 +12,7 @@
 #include "game/eggfarm/egg_block.h"
 #include "game/eggfarm/egg_customer_manager.h"
 #include "game/eggfarm/shelf_box.h"
+#include "game/kit/carry_stack.h"
 #include "game/shell/carry_holder.h"
 #include "game/shell/money_group.h"
 
@@ -29,8 +30,6 @@ constexpr double kWaitForEggs = 1.0;
 constexpr float kTakeJumpHeight = 0.5f;
 constexpr float kTakeJumpTime = 0.15f;
 constexpr double kTakeInterval = 0.16;
-constexpr float kCarryStep = 0.17f;
-constexpr float kCarryTwist = 15.0f;
 constexpr double kBillInterval = 0.1;
 constexpr float kCheckinScale = 1.3f;
 constexpr float kCheckinGrowTime = 0.25f;
@@ -236,14 +235,7 @@ void EggCustomer::landEgg(GameObject& flying) {
   std::erase_if(flights_, [&](const Ref<GameObject>& f) { return f.get() == &flying; });
   GameObject* landing = carryHolder ? carryHolder->findChild(templateName(CarryObjType::Egg)) : nullptr;
   if (landing) {
-    GameObject& egg = world().instantiate(*landing, carryHolder.get());
-    egg.setActive(false);
-    const float twist = world().random().range(-kCarryTwist, kCarryTwist);
-    egg.setLocalRotation(glm::angleAxis(glm::radians(twist), glm::vec3(0, 1, 0)) * landing->localRotation());
-    egg.setLocalPosition(landing->localPosition() +
-                         glm::vec3(0, kCarryStep * static_cast<float>(listCarry.size()), 0));
-    egg.setLocalScale(landing->localScale());
-    listCarry.emplace_back(&egg);
+    GameObject& egg = CarryStack(listCarry).push(carryHolder.get(), *landing);
     count += 1;
     const Egg* from = flying.getComponent<Egg>();
     if (Egg* e = egg.getComponent<Egg>(); e && from) e->level = from->level;

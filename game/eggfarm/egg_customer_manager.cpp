@@ -9,11 +9,9 @@
 
 namespace tw {
 
-void EggCustomerManager::Awake() { instance = this; }
+void EggCustomerManager::Awake() { claimInstance(); }
 
-void EggCustomerManager::OnDestroy() {
-  if (instance == this) instance = nullptr;
-}
+void EggCustomerManager::OnDestroy() { releaseInstance(); }
 
 void EggCustomerManager::Start() { startSequence(SpawnCustomers()); }
 

@@ -9,15 +9,15 @@
 #include <vector>
 
 #include "engine/reflect/reflect.h"
+#include "game/kit/single_instance.h"
 
 namespace tw {
 
 class AITarget;
 
-class EggCustomerManager : public Component {
+class EggCustomerManager : public Component, public SingleInstance<EggCustomerManager> {
   TW_COMPONENT(EggCustomerManager)
  public:
-  static inline EggCustomerManager* instance = nullptr;
   static constexpr double kFirstDelay = 0.5;
   static constexpr double kSpawnInterval = 3.0;
 

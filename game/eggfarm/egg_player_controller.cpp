@@ -17,13 +17,11 @@
 namespace tw {
 
 void EggPlayerController::Awake() {
-  instance = this;
+  claimInstance();
   listCarry.clear();
 }
 
-void EggPlayerController::OnDestroy() {
-  if (instance == this) instance = nullptr;
-}
+void EggPlayerController::OnDestroy() { releaseInstance(); }
 
 int EggPlayerController::GetCapacity() const {
   const std::int64_t stored = world().prefs().getInt(kCapacityKey, baseCapacity);
@@ -40,22 +38,22 @@ std::optional<std::string> EggPlayerController::hudCounterText() const {
 
 // --- Stations -------------------------------------------------------------------------------
 
-void EggPlayerController::onStationEnter(GameObject& volume) {
-  if (volume.name() == kEggShelfTrigger) enterShelf(volume);
-}
-
-void EggPlayerController::onStationStay(GameObject& volume) {
-  const std::string& name = volume.name();
-  if (name == kUIUpgradeTrigger) stayOnChickenSpot(volume, false);
-  if (name == kUIRevivalTrigger) stayOnChickenSpot(volume, true);
-  if (name == kPickEggTrigger) stayOnEggBox(volume);
-}
-
-void EggPlayerController::onStationExit(GameObject& volume) {
-  const std::string& name = volume.name();
-  if (name == kUIUpgradeTrigger || name == kUIRevivalTrigger) leaveChickenSpot(volume);
-  if (name == kPickEggTrigger) isGetObjects = false;
-  if (name == kEggShelfTrigger) isDeliverObjects = false;
+void EggPlayerController::registerStations() {
+  constexpr std::string_view kModule = "eggfarm";
+  using Self = EggPlayerController;
+  StationTable& table = stations();
+  table.add<Self>(
+      kPickEggTrigger, kModule,
+      {.stay = &Self::stayOnEggBox, .exit = [](Self& player, GameObject&) { player.isGetObjects = false; }});
+  table.add<Self>(kEggShelfTrigger, kModule,
+                  {.enter = &Self::enterShelf,
+                   .exit = [](Self& player, GameObject&) { player.isDeliverObjects = false; }});
+  table.add<Self>(kUIUpgradeTrigger, kModule,
+                  {.stay = [](Self& player, GameObject& volume) { player.stayOnChickenSpot(volume, false); },
+                   .exit = &Self::leaveChickenSpot});
+  table.add<Self>(kUIRevivalTrigger, kModule,
+                  {.stay = [](Self& player, GameObject& volume) { player.stayOnChickenSpot(volume, true); },
+                   .exit = &Self::leaveChickenSpot});
 }
 
 void EggPlayerController::stayOnChickenSpot(GameObject& volume, bool revival) {
@@ -151,7 +149,7 @@ void EggPlayerController::landEgg(GameObject& flying) {
   std::erase_if(landingEggs_, [&](const Ref<GameObject>& f) { return f.get() == &flying; });
   GameObject* landing = carryTemplate(kEggTemplate);
   if (landing) {
-    GameObject& egg = pushCarried(*landing);
+    GameObject& egg = carryStack().push(carryHolder.get(), *landing);
     carryType = CarryObjType::Egg;
     if (Egg* e = egg.getComponent<Egg>()) e->level = levelOf(flying, e->level);
     // Shown last: an egg takes its colour from its level when it is shown.
@@ -169,7 +167,7 @@ Task EggPlayerController::DeliverEgg(Ref<ShelfBox> shelf) {
   // shelf and back on starts a second delivery while the first one's egg is still in the air.
   while (!listCarry.empty() && shelf && shelf->count + stillFlyingTo(*shelf) < shelf->maxCapacity &&
          isDeliverObjects) {
-    GameObject* item = popCarried();
+    GameObject* item = carryStack().pop();
     if (!item) break;
     const int level = levelOf(*item, 1);
     Ref<ShelfBox> target = shelf;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/reflect/reflect.h"
+#include "game/kit/single_instance.h"
 #include "game/shell/carrying_player.h"
 
 namespace tw {
@@ -23,18 +24,17 @@ class Chicken;
 class EggBox;
 class ShelfBox;
 
-// What the farm's player carries. The value names are the names of the item templates under
-// the carry holder.
-enum class CarryObjType { None = 0, Egg = 1 };
-inline const EnumTable& describeEnum(CarryObjType) {
-  static const EnumTable table{{"None", 0}, {"Egg", 1}};
-  return table;
-}
-
-class EggPlayerController : public CarryingPlayer {
+class EggPlayerController : public CarryingPlayer, public SingleInstance<EggPlayerController> {
   TW_COMPONENT(EggPlayerController)
  public:
-  static inline EggPlayerController* instance = nullptr;
+  // What the farm's player carries. The value names are the names of the item templates under
+  // the carry holder. Each character class has its own kinds, hence nested.
+  enum class CarryObjType { None = 0, Egg = 1 };
+  // Found by argument-dependent lookup from the enum, as the reflection of `carryType` needs.
+  friend const EnumTable& describeEnum(CarryObjType) {
+    static const EnumTable table{{"None", 0}, {"Egg", 1}};
+    return table;
+  }
 
   static constexpr int baseCapacity = 5;
   static constexpr int kCapacitySlotPrice = 20;
@@ -66,6 +66,9 @@ class EggPlayerController : public CarryingPlayer {
   Task GetEgg(Ref<EggBox> box);
   Task DeliverEgg(Ref<ShelfBox> shelf);
 
+  // Adds the farm's stations (egg boxes, shelves, chicken panel spots) to the station table.
+  static void registerStations();
+
   template <class R>
   static void describe(R& r) {
     CarryingPlayer::describe(r);
@@ -76,9 +79,6 @@ class EggPlayerController : public CarryingPlayer {
 
  protected:
   void resetCarryType() override { carryType = CarryObjType::None; }
-  void onStationEnter(GameObject& volume) override;
-  void onStationStay(GameObject& volume) override;
-  void onStationExit(GameObject& volume) override;
   void checkLevelContent(std::vector<std::string>& problems) const override;
 
  private:

@@ -29,6 +29,7 @@ void registerEggfarmComponents() {
   registerComponent<UiUpgrade>();
   registerComponent<UiRevival>();
   registerComponent<UiPlayerCapacityUpgrade>();
+  EggPlayerController::registerStations();
 }
 
 }  // namespace tw

@@ -1,9 +1,6 @@
 // Shelf: the saved count, the shown slots, the count label and where the next egg goes.
 #include "game/eggfarm/shelf_box.h"
 
-#include <algorithm>
-
-#include "engine/store/pref_store.h"
 #include "engine/world/game_object.h"
 #include "engine/world/world.h"
 #include "game/eggfarm/egg.h"
@@ -14,49 +11,8 @@ namespace {
 constexpr const char* kUnloadTrigger = "EggShelfTrigger";
 }  // namespace
 
-void ShelfBox::Start() {
-  block = gameObject().getComponentInParent<EggBlock>();
-  dataKey = block ? block->objectKey(gameObject().name()) : gameObject().name();
-  maxCapacity = eggBox ? static_cast<int>(eggBox->childCount()) : 0;
-  // A shelf holds 0 to maxCapacity eggs. A stored count outside that (a shelf given fewer slots
-  // since the save) is brought back into it, so no egg is taken from a slot that is not there.
-  const auto stored = world().prefs().getInt(dataKey + kCountSuffix, 0);
-  count = static_cast<int>(std::clamp<std::int64_t>(stored, 0, maxCapacity));
-  for (int i = 0; i < count; ++i)
-    if (GameObject* s = slot(i)) s->setActive(true);
-  showAmount();
-}
-
-GameObject* ShelfBox::slot(int index) const {
-  if (!eggBox || index < 0) return nullptr;
-  return eggBox->child(static_cast<std::size_t>(index));
-}
-
-void ShelfBox::storeCount() { world().prefs().setInt(dataKey + kCountSuffix, count); }
-
-void ShelfBox::showAmount() {
+void ShelfBox::countShown() {
   if (amountText) amountText->setText(std::to_string(count) + "/" + std::to_string(maxCapacity));
-}
-
-void ShelfBox::AddToLast(int eggLevel) {
-  if (count >= maxCapacity) return;
-  showEggSlot(slot(count), eggLevel);
-  ++count;
-  storeCount();
-  showAmount();
-}
-
-void ShelfBox::RemoveLast() {
-  if (count <= 0) return;
-  if (GameObject* s = slot(count - 1)) s->setActive(false);
-  --count;
-  storeCount();
-  showAmount();
-}
-
-GameObject* ShelfBox::GetLast() const {
-  if (count <= 0) return nullptr;
-  return slot(std::min(maxCapacity, count) - 1);
 }
 
 glm::vec3 ShelfBox::GetPositionToAdd() const {

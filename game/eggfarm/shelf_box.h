@@ -1,7 +1,7 @@
 // A shelf in the egg farm: the player unloads eggs onto it and customers take them off again,
 // the top one first. It shows as many of its egg slots as it holds eggs and a "count/capacity"
-// label. Only the count is saved (object key + "_count").
-// Depends on engine/visual (WorldLabel), the preference store and game/eggfarm/egg_block.h.
+// label. An egg slot row: only the count is saved (object key + "_count").
+// Depends on engine/visual (WorldLabel) and game/eggfarm/egg_slot_row.h.
 #pragma once
 
 #include <glm/vec3.hpp>
@@ -10,32 +10,17 @@
 
 #include "engine/reflect/reflect.h"
 #include "engine/visual/world_label.h"
-#include "game/eggfarm/egg_block.h"
+#include "game/eggfarm/egg_slot_row.h"
 
 namespace tw {
 
-class ShelfBox : public Component {
+class ShelfBox : public EggSlotRow {
   TW_COMPONENT(ShelfBox)
  public:
-  static constexpr const char* kCountSuffix = "_count";
-
-  std::string dataKey;
-  int count = 0;
-  Ref<GameObject> eggBox;  // holder of the egg slots, in filling order
   Ref<WorldLabel> amountText;
-  int maxCapacity = 0;
-  Ref<EggBlock> block;
 
-  void Start() override;
-
-  void AddToLast(int eggLevel);
-  void RemoveLast();
-  // The top shown slot, or null when the shelf is empty.
-  GameObject* GetLast() const;
   // Where the next egg goes: slot number `count`, or slot 0 when the shelf is full.
   glm::vec3 GetPositionToAdd() const;
-  bool IsEmpty() const { return count <= 0; }
-  bool IsFull() const { return count >= maxCapacity; }
 
   void checkContent(std::vector<std::string>& problems) const override;
 
@@ -51,10 +36,9 @@ class ShelfBox : public Component {
         .method("AddToLast", &ShelfBox::AddToLast);
   }
 
- private:
-  GameObject* slot(int index) const;
-  void storeCount();
-  void showAmount();
+ protected:
+  // The label follows the count.
+  void countShown() override;
 };
 
 }  // namespace tw

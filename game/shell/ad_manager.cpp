@@ -46,7 +46,7 @@ AdManager::~AdManager() = default;
 RewardedAdService* AdManager::ads() const { return DeviceServices::of(world()).ads(); }
 
 void AdManager::Awake() {
-  instance = this;
+  claimInstance();
   // The shipped build is the Android one; an iOS build copies the iOS settings instead.
   gameID = androidGameId;
   rewardVideoAdId = rewardVideoAdId_android;
@@ -57,9 +57,7 @@ void AdManager::Start() {
   InitAds();
 }
 
-void AdManager::OnDestroy() {
-  if (instance == this) instance = nullptr;
-}
+void AdManager::OnDestroy() { releaseInstance(); }
 
 void AdManager::InitAds() {
   RewardedAdService* service = ads();

@@ -23,13 +23,16 @@
 
 #include "engine/device/rewarded_ad_service.h"
 #include "engine/reflect/reflect.h"
+#include "game/kit/single_instance.h"
 
 namespace tw {
 
-class AdManager : public Component, public AdInitListener, public AdLoadListener {
+class AdManager : public Component,
+                  public AdInitListener,
+                  public AdLoadListener,
+                  public SingleInstance<AdManager> {
   TW_COMPONENT(AdManager)
 
-  static inline AdManager* instance = nullptr;
   static constexpr std::string_view kRevival = "Revival";
   static constexpr std::string_view kUpgrade = "Upgrade";
 

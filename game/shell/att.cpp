@@ -15,13 +15,11 @@ TrackingPrompt* trackingPrompt(World& world) { return DeviceServices::of(world).
 }  // namespace
 
 void ATT::Awake() {
-  instance = this;
+  claimInstance();
   world().keepAcrossScenes(gameObject());
 }
 
-void ATT::OnDestroy() {
-  if (instance == this) instance = nullptr;
-}
+void ATT::OnDestroy() { releaseInstance(); }
 
 void ATT::checkContent(std::vector<std::string>& problems) const {
   if (gameObject().parent())

@@ -15,15 +15,14 @@
 
 #include "engine/reflect/reflect.h"
 #include "engine/ui/ui_button.h"
+#include "game/kit/single_instance.h"
 
 namespace tw {
 
 class ATTConsentView;
 
-class ATT : public Component {
+class ATT : public Component, public SingleInstance<ATT> {
   TW_COMPONENT(ATT)
-
-  static inline ATT* instance = nullptr;
 
   // Asked by the advertising wrapper once the advertising service is ready.
   void RequestPermissionPopup(ATTConsentView* consentView);

@@ -1,8 +1,6 @@
 // The shared player: start-up, the carry stack and its animation, movement and cloud puffs.
 #include "game/shell/carrying_player.h"
 
-#include <glm/gtc/quaternion.hpp>
-
 #include "engine/store/pref_store.h"
 #include "engine/world/world.h"
 #include "game/shell/carry_holder.h"
@@ -70,29 +68,8 @@ GameObject* CarryingPlayer::carryTemplate(std::string_view kind) const {
   return carryHolder ? carryHolder->findChild(kind) : nullptr;
 }
 
-GameObject& CarryingPlayer::pushCarried(const GameObject& itemTemplate) {
-  GameObject& item = world().instantiate(itemTemplate, carryHolder.get());
-  item.setActive(false);
-  const float twist = world().random().range(-kCarryTwist, kCarryTwist);
-  item.setLocalEulerAngles(itemTemplate.localEulerAngles() + glm::vec3(0.0f, twist, 0.0f));
-  item.setLocalPosition(itemTemplate.localPosition() +
-                        glm::vec3(0.0f, kCarryStep * static_cast<float>(listCarry.size()), 0.0f));
-  item.setLocalScale(itemTemplate.localScale());
-  listCarry.emplace_back(&item);
-  return item;
-}
-
-GameObject* CarryingPlayer::popCarried() {
-  while (!listCarry.empty()) {
-    GameObject* top = listCarry.back().get();
-    listCarry.pop_back();
-    if (top) return top;
-  }
-  return nullptr;
-}
-
 void CarryingPlayer::FinishDeliverObj() {
-  if (GameObject* item = popCarried()) world().destroy(*item);
+  if (GameObject* item = carryStack().pop()) world().destroy(*item);
 }
 
 void CarryingPlayer::matchWorldPlacement(GameObject& copy, const GameObject& original) {

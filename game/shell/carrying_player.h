@@ -2,14 +2,15 @@
 // character's carry holder, the carry animation, the run/idle reactions and cloud puffs, and the
 // stations every level has (trigger-area swelling, cash piles, locks, bins and the stay timer of
 // panel spots). A level's player derives from it, names its own carried kinds and single
-// instance, and adds its own stations through the onStation* hooks.
+// instance, and adds its own stations as rows of the station table when its module registers.
 //
 // Stations are trigger volumes: the player's object carries a body collider, and the volume's
-// tag ("Trigger", "TriggerArea") and object name say what it is. Each station sequence has a busy
-// flag, set when it starts and cleared when the character leaves the station; a sequence whose
-// flag is cleared stops at its next step.
-// Depends on engine_core, engine_physics, engine_tween, engine_anim, engine_store, the HUD
-// (ui_manager.h), the sound manager (sound_haptic_manager.h) and the shell's piles and locks.
+// tag ("Trigger", "TriggerArea") and object name say what it is. A "Trigger" volume's name is
+// looked up in the station table; leaving any station with an "Objs" child ends a pick-up there. Each station
+// sequence has a busy flag, set when it starts and cleared when the character leaves the station; a sequence
+// whose flag is cleared stops at its next step. Depends on engine_core, engine_physics, engine_tween,
+// engine_anim, engine_store, the HUD (ui_manager.h), the sound manager (sound_haptic_manager.h) and the
+// shell's piles and locks.
 #pragma once
 
 #include <optional>
@@ -19,6 +20,8 @@
 
 #include "engine/anim/animator.h"
 #include "engine/reflect/reflect.h"
+#include "game/kit/carry_stack.h"
+#include "game/kit/station_table.h"
 
 namespace tw {
 
@@ -31,7 +34,6 @@ inline constexpr std::string_view kTriggerAreaTag = "TriggerArea";
 inline constexpr std::string_view kMoneyTrigger = "MoneyTrigger";
 inline constexpr std::string_view kObjectTrigger = "ObjectTrigger";
 inline constexpr std::string_view kBinTrigger = "BinTrigger";
-inline constexpr std::string_view kWoodTrigger = "WoodTrigger";
 inline constexpr std::string_view kObjsChild = "Objs";
 // The cash total, saved by the player within a second and by purchases at once.
 inline constexpr std::string_view kTotalCashKey = "TotalCash";
@@ -41,8 +43,6 @@ class CarryingPlayer : public Component {
  public:
   // Seconds of stay on a lock's or panel's spot before it acts; the stay must exceed it.
   static constexpr double kStayToAct = 1.5;
-  static constexpr float kCarryStep = 0.17f;   // height of one carried item
-  static constexpr float kCarryTwist = 15.0f;  // degrees, either way about the vertical axis
   static constexpr double kCloudInterval = 0.25;
 
   int cashAmount = 0;
@@ -90,6 +90,11 @@ class CarryingPlayer : public Component {
   // The carried-item template named `kind` under the carry holder, or null.
   GameObject* carryTemplate(std::string_view kind) const;
 
+  // The stations of every level's players, by trigger name; filled as the modules register.
+  static StationTable& stations();
+  // Adds the shared stations (cash piles, locks, bins) to the table.
+  static void registerStations();
+
   template <class R>
   static void describe(R& r) {
     r.field("cashAmount", &CarryingPlayer::cashAmount)
@@ -106,10 +111,6 @@ class CarryingPlayer : public Component {
   // --- Hooks for what a level adds ------------------------------------------------------
   // Called by the carry animation on the first frame after the stack has emptied.
   virtual void resetCarryType() = 0;
-  // The level's own "Trigger" stations, after the shared reactions of the same event.
-  virtual void onStationEnter(GameObject& /*volume*/) {}
-  virtual void onStationStay(GameObject& /*volume*/) {}
-  virtual void onStationExit(GameObject& /*volume*/) {}
   // Whether entering a bin throws the stack away (a carried person is never thrown).
   virtual bool canThrowCarried() const { return true; }
   // The character content's needs beyond the shared ones ("Egg" template...).
@@ -133,12 +134,8 @@ class CarryingPlayer : public Component {
   // Shows a HUD panel; one already open is shown again, so that it loads afresh.
   static void openPanel(GameObject* panel);
 
-  // A copy of `itemTemplate` put on top of the stack: under the carry holder with the
-  // template's scale, raised by kCarryStep per item already carried and turned by a random
-  // angle about the vertical axis. Left hidden for the caller to finish and show.
-  GameObject& pushCarried(const GameObject& itemTemplate);
-  // Takes the top item off the stack (items destroyed meanwhile are skipped); null when empty.
-  GameObject* popCarried();
+  // The carry stack over listCarry, with the default item step.
+  CarryStack carryStack() { return CarryStack(listCarry); }
   // Puts `copy` where `original` is in the world: position, rotation and scale.
   static void matchWorldPlacement(GameObject& copy, const GameObject& original);
 

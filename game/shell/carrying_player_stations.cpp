@@ -1,5 +1,5 @@
-// The shared player's stations: trigger-area swelling, cash piles, locks and their payment,
-// bins, and the stay timer of panel spots. A level's own stations come in through the hooks.
+// The shared player's stations: the look-up in the station table, trigger-area swelling, cash
+// piles, locks and their payment, bins, and the stay timer of panel spots.
 #include "engine/physics/collider.h"
 #include "engine/store/pref_store.h"
 #include "engine/tween/tweens.h"
@@ -32,34 +32,53 @@ SpriteProgress* ringOf(const GameObject& volume) {
 
 // --- Dispatch -------------------------------------------------------------------------------
 
+StationTable& CarryingPlayer::stations() {
+  static StationTable table;
+  return table;
+}
+
+void CarryingPlayer::registerStations() {
+  constexpr std::string_view kModule = "shell";
+  StationTable& table = stations();
+  table.add<CarryingPlayer>(
+      station::kMoneyTrigger, kModule,
+      {.enter = &CarryingPlayer::enterMoneyPile,
+       .exit = [](CarryingPlayer& player, GameObject&) { player.isGetCashes = false; }});
+  table.add<CarryingPlayer>(station::kObjectTrigger, kModule,
+                            {.enter =
+                                 [](CarryingPlayer&, GameObject& volume) {
+                                   if (volume.parent()) scaleTo(*volume.parent(), kLockSwell, kSwellTime);
+                                 },
+                             .stay = &CarryingPlayer::stayOnLock,
+                             .exit = &CarryingPlayer::leaveLock});
+  table.add<CarryingPlayer>(
+      station::kBinTrigger, kModule,
+      {.enter = &CarryingPlayer::enterBin,
+       .exit = [](CarryingPlayer& player, GameObject&) { player.isThrowObjects = false; }});
+}
+
+// Swelling goes by tag, not by name: any volume tagged "TriggerArea" swells, whatever it is.
 void CarryingPlayer::OnTriggerEnter(Collider& collider) {
   GameObject& volume = collider.gameObject();
   if (volume.compareTag(station::kTriggerAreaTag)) scaleTo(volume, kAreaSwell, kSwellTime);
   if (!isStation(volume)) return;
-  const std::string& name = volume.name();
-  if (name == station::kMoneyTrigger) enterMoneyPile(volume);
-  if (name == station::kObjectTrigger && volume.parent()) scaleTo(*volume.parent(), kLockSwell, kSwellTime);
-  if (name == station::kBinTrigger) enterBin(volume);
-  onStationEnter(volume);
+  stations().enter(*this, volume);
 }
 
 void CarryingPlayer::OnTriggerStay(Collider& collider) {
   GameObject& volume = collider.gameObject();
   if (!isStation(volume)) return;
-  onStationStay(volume);
-  if (volume.name() == station::kObjectTrigger) stayOnLock(volume);
+  stations().stay(*this, volume);
 }
 
 void CarryingPlayer::OnTriggerExit(Collider& collider) {
   GameObject& volume = collider.gameObject();
   if (volume.compareTag(station::kTriggerAreaTag)) scaleTo(volume, 1.0f, kShrinkTime);
   if (!isStation(volume)) return;
-  const std::string& name = volume.name();
-  if (name == station::kMoneyTrigger) isGetCashes = false;
-  if (volume.findChild(station::kObjsChild) || name == station::kWoodTrigger) isGetObjects = false;
-  if (name == station::kBinTrigger) isThrowObjects = false;
-  if (name == station::kObjectTrigger) leaveLock(volume);
-  onStationExit(volume);
+  // Every pick-up spot has an "Objs" child holding what is picked: leaving one ends the pick-up,
+  // whichever level's station it is.
+  if (volume.findChild(station::kObjsChild)) isGetObjects = false;
+  stations().exit(*this, volume);
 }
 
 // --- Cash piles -----------------------------------------------------------------------------
@@ -124,7 +143,7 @@ void CarryingPlayer::enterBin(GameObject& volume) {
 Task CarryingPlayer::ThrowObjects(Ref<GameObject> binHole) {
   isThrowObjects = true;
   while (!listCarry.empty() && isThrowObjects) {
-    if (GameObject* item = popCarried()) {
+    if (GameObject* item = carryStack().pop()) {
       scaleTo(*item, item->localScale().x * 0.5f, kThrowTime);
       const glm::vec3 target = binHole ? binHole->position() : item->position();
       Ref<GameObject> thrown(item);

@@ -1,8 +1,5 @@
 #include "game/shell/money_group.h"
 
-#include <algorithm>
-
-#include "engine/store/pref_store.h"
 #include "engine/tween/tweens.h"
 #include "engine/world/world.h"
 
@@ -13,39 +10,20 @@ void MoneyGroup::Start() {
   // A pile placed outside any area still needs a key of its own rather than "_Name".
   dataKey = block ? block->objectKey(gameObject().name()) : gameObject().name();
   maxCapacity = moneyBox ? static_cast<int>(moneyBox->childCount()) : 0;
-  count = static_cast<int>(world().prefs().getInt(dataKey + "_count", 0));
-  const int shown = std::min(count, maxCapacity);
-  for (int i = 0; i < maxCapacity; ++i)
-    if (GameObject* s = slot(i)) s->setActive(i < shown);
+  slotStack().load();
 }
 
-GameObject* MoneyGroup::slot(int index) const {
-  if (!moneyBox || index < 0 || index >= static_cast<int>(moneyBox->childCount())) return nullptr;
-  return moneyBox->child(static_cast<std::size_t>(index));
+SlotStack MoneyGroup::slotStack() {
+  // Bills beyond the slots are counted, not drawn: no customer's bill is refused for want of a slot.
+  return SlotStack(world().prefs(), dataKey + "_count", moneyBox.get(), maxCapacity, count,
+                   SlotStack::Overflow::Counted);
 }
 
-void MoneyGroup::storeCount() { world().prefs().setInt(dataKey + "_count", count); }
+void MoneyGroup::AddToLast() { slotStack().push(); }
 
-void MoneyGroup::AddToLast() {
-  if (count < maxCapacity)
-    if (GameObject* s = slot(count)) s->setActive(true);
-  ++count;
-  storeCount();
-}
+void MoneyGroup::RemoveLast() { slotStack().pop(); }
 
-void MoneyGroup::RemoveLast() {
-  if (count <= 0) return;
-  // A pile counted above its slots keeps all of them shown until it is back within them.
-  if (count <= maxCapacity)
-    if (GameObject* s = slot(count - 1)) s->setActive(false);
-  --count;
-  storeCount();
-}
-
-GameObject* MoneyGroup::GetLast() const {
-  if (count <= 0) return nullptr;
-  return slot(std::min(maxCapacity, count) - 1);
-}
+GameObject* MoneyGroup::GetLast() const { return SlotStack::topOf(moneyBox.get(), maxCapacity, count); }
 
 void MoneyGroup::Add() {
   if (!moneyClone || !moneyDest) return;

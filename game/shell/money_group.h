@@ -1,14 +1,16 @@
 // A cash pile: a stack of bills lying in an area. Customers add bills (one bill is one unit of
 // cash), the players collect them. The count survives restarts under object key + "_count".
 //
-// The first min(count, maxCapacity) slots (children of `moneyBox`) are shown, the others hidden;
-// bills beyond the slots are counted but not drawn.
-// Depends on engine_core, engine_tween and the area (base_block.h).
+// A saved slot stack that counts past its slots: the first min(count, maxCapacity) slots
+// (children of `moneyBox`) are shown, the others hidden; bills beyond the slots are counted but
+// not drawn.
+// Depends on engine_core, engine_tween, game/kit/slot_stack.h and the area (base_block.h).
 #pragma once
 
 #include <string>
 
 #include "engine/reflect/reflect.h"
+#include "game/kit/slot_stack.h"
 #include "game/shell/base_block.h"
 
 namespace tw {
@@ -47,8 +49,7 @@ class MoneyGroup : public Component {
   }
 
  private:
-  GameObject* slot(int index) const;
-  void storeCount();
+  SlotStack slotStack();
 };
 
 }  // namespace tw

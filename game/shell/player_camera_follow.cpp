@@ -46,11 +46,9 @@ glm::vec3 slerpPositions(glm::vec3 from, glm::vec3 to, float t) {
   return glm::vec3(direction * length);
 }
 
-void PlayerCameraFollow::Awake() { instance = this; }
+void PlayerCameraFollow::Awake() { claimInstance(); }
 
-void PlayerCameraFollow::OnDestroy() {
-  if (instance == this) instance = nullptr;
-}
+void PlayerCameraFollow::OnDestroy() { releaseInstance(); }
 
 void PlayerCameraFollow::Start() { measureOffset(); }
 

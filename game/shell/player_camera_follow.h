@@ -8,13 +8,12 @@
 #include <glm/glm.hpp>
 
 #include "engine/reflect/reflect.h"
+#include "game/kit/single_instance.h"
 
 namespace tw {
 
-class PlayerCameraFollow : public Component {
+class PlayerCameraFollow : public Component, public SingleInstance<PlayerCameraFollow> {
   TW_COMPONENT(PlayerCameraFollow)
-
-  static inline PlayerCameraFollow* instance = nullptr;
 
   Ref<GameObject> player;
   glm::vec3 _cameraoffset{0.0f};

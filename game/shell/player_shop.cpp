@@ -7,11 +7,9 @@
 
 namespace tw {
 
-void PlayerShop::Awake() { instance = this; }
+void PlayerShop::Awake() { claimInstance(); }
 
-void PlayerShop::OnDestroy() {
-  if (instance == this) instance = nullptr;
-}
+void PlayerShop::OnDestroy() { releaseInstance(); }
 
 bool PlayerShop::isAvailable(int index) const {
   return index == 0 || world().prefs().getInt(characterKey(index)) == 1;

@@ -10,13 +10,13 @@
 
 #include "engine/reflect/reflect.h"
 #include "engine/ui/ui_button.h"
+#include "game/kit/single_instance.h"
 
 namespace tw {
 
-class PlayerShop : public Component {
+class PlayerShop : public Component, public SingleInstance<PlayerShop> {
   TW_COMPONENT(PlayerShop)
 
-  static inline PlayerShop* instance = nullptr;
   static constexpr std::string_view kCharacterKeyPrefix = "player";
 
   // Entry i is the button of character i.

@@ -4,6 +4,7 @@
 #include "game/shell/att.h"
 #include "game/shell/base_block.h"
 #include "game/shell/carry_holder.h"
+#include "game/shell/carrying_player.h"
 #include "game/shell/item_button.h"
 #include "game/shell/look_at.h"
 #include "game/shell/main_menu.h"
@@ -39,6 +40,7 @@ void registerShellComponents() {
   registerComponent<LookAt>();
   registerComponent<RandomRotate>();
   registerComponent<WaterPropertyBlockSetter>();
+  CarryingPlayer::registerStations();
 }
 
 }  // namespace tw

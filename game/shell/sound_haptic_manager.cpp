@@ -64,7 +64,7 @@ Sound FieldTraits<Sound>::fromJson(const Json& j, const RefResolver& resolver) {
 }
 
 void SoundHapticManager::Awake() {
-  instance = this;
+  claimInstance();
   // Every row gets its own source, so two effects can sound at once and each keeps its clip.
   for (Sound& row : sounds) {
     AudioSource& source = gameObject().addComponent<AudioSource>();
@@ -79,9 +79,7 @@ void SoundHapticManager::Start() {
   if (bgAS) bgAS->gameObject().setActive(true);
 }
 
-void SoundHapticManager::OnDestroy() {
-  if (instance == this) instance = nullptr;
-}
+void SoundHapticManager::OnDestroy() { releaseInstance(); }
 
 bool SoundHapticManager::settingIsOn(std::string_view key) const {
   return world().prefs().getString(key, kOn) == kOn;

@@ -13,6 +13,7 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/reflect/reflect.h"
+#include "game/kit/single_instance.h"
 
 namespace tw {
 
@@ -40,10 +41,8 @@ struct FieldTraits<Sound> {
   static Sound fromJson(const Json& j, const RefResolver& resolver);
 };
 
-class SoundHapticManager : public Component {
+class SoundHapticManager : public Component, public SingleInstance<SoundHapticManager> {
   TW_COMPONENT(SoundHapticManager)
-
-  static inline SoundHapticManager* instance = nullptr;
 
   static constexpr std::string_view kSoundStateKey = "SoundState";
   static constexpr std::string_view kHapticStateKey = "HapticState";

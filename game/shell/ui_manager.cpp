@@ -67,11 +67,9 @@ std::string UiManager::FormatNumber(int n) {
 
 std::int64_t UiManager::CurrentTime(const World& world) { return world.clock().nowWholeSeconds(); }
 
-void UiManager::Awake() { instance = this; }
+void UiManager::Awake() { claimInstance(); }
 
-void UiManager::OnDestroy() {
-  if (instance == this) instance = nullptr;
-}
+void UiManager::OnDestroy() { releaseInstance(); }
 
 void UiManager::Start() {
   // The scene's one carrying player, whichever level it belongs to. Looked up in this world rather

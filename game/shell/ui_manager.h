@@ -15,16 +15,15 @@
 #include "engine/input/virtual_joystick.h"
 #include "engine/reflect/reflect.h"
 #include "engine/ui/ui_text.h"
+#include "game/kit/single_instance.h"
 #include "game/shell/att.h"
 
 namespace tw {
 
 class CarryingPlayer;
 
-class UiManager : public Component {
+class UiManager : public Component, public SingleInstance<UiManager> {
   TW_COMPONENT(UiManager)
-
-  static inline UiManager* instance = nullptr;
 
   // Keys of the preference store owned by the HUD.
   static constexpr std::string_view kStartUtcKey = "StartUTC";

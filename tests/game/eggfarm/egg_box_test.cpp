@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "egg_test_support.h"
+#include "engine/platform/log.h"
 #include "engine/tween/tweens.h"
 
 namespace tw::eggs_test {
@@ -85,22 +86,22 @@ TEST_P(EggBoxRestore, aStoredCountShowsThatManySlotsAtTheStart) {
 INSTANTIATE_TEST_SUITE_P(Counts, EggBoxRestore,
                          ::testing::Values(StoredCount{0, 0, "00000"}, StoredCount{3, 3, "11100"},
                                            StoredCount{5, 5, "11111"},
-                                           // More than the slots: all shown, all counted.
-                                           StoredCount{8, 8, "11111"},
+                                           // More than the slots: brought back to the slots.
+                                           StoredCount{8, 5, "11111"},
                                            // Not a count: read as empty.
                                            StoredCount{-4, 0, "00000"}));
 
-TEST_F(EggBoxTest, eggsCountedAboveTheSlotsAreTakenBeforeAnySlotIsHidden) {
+TEST_F(EggBoxTest, aStoredCountAboveTheSlotsIsReadAsAFullBoxAndLogged) {
   prefs().setInt("Farm_Box1_count", 8);
+  LogCapture log;
   EggBox& b = startedBox(5);
-  for (int i = 0; i < 3; ++i) {
-    EXPECT_EQ(b.GetLast(), b.eggBox->child(4));
-    b.RemoveLast();
-  }
-  EXPECT_EQ(shownSlots(*b.eggBox), "11111");
+  EXPECT_TRUE(log.contains("Farm_Box1_count holds 8")) << log.text();
+  EXPECT_TRUE(log.contains("read as 5")) << log.text();
+  EXPECT_EQ(b.GetLast(), b.eggBox->child(4));
   b.RemoveLast();
-  EXPECT_EQ(shownSlots(*b.eggBox), "11110");
+  EXPECT_EQ(shownSlots(*b.eggBox), "11110") << "the first egg taken hides the top slot";
   EXPECT_EQ(b.count, 4);
+  EXPECT_EQ(prefs().getInt("Farm_Box1_count"), 4);
 }
 
 TEST_F(EggBoxTest, aRestartKeepsTheCountButTheEggsComeBackAtTheSlotsContentLevel) {

@@ -49,7 +49,10 @@ const glm::vec3 kBinSpot{0, 0, 10};
 
 class EggPlayerTest : public ::testing::Test, public testing::PlayerWorld {
  protected:
-  EggPlayerTest() { world.setClock(&clock); }
+  EggPlayerTest() {
+    registerEggfarmComponents();
+    world.setClock(&clock);
+  }
 
   EggPlayerController& makePlayer(bool tapped = true) {
     makeHud(tapped);
@@ -127,7 +130,7 @@ TEST_P(EggPickUp, stopsAtTheCapacityWithEachEggOneStepHigherThanTheLast) {
 
   ASSERT_EQ(player.listCarry.size(), 5u);
   EXPECT_EQ(box.count, 7);
-  EXPECT_EQ(player.carryType, CarryObjType::Egg);
+  EXPECT_EQ(player.carryType, EggPlayerController::CarryObjType::Egg);
   EXPECT_EQ(world.rootCount(), roots) << "every flying egg has landed and gone";
   const GameObject& templ = *player.carryTemplate("Egg");
   for (std::size_t i = 0; i < player.listCarry.size(); ++i) {
@@ -324,9 +327,9 @@ TEST_F(EggPlayerTest, carryTypeIsNoneAgainOnTheFrameAfterTheBinEmptiesTheStack) 
   world.step(kFrame);
   walkTo(kBinSpot);
   ASSERT_TRUE(runUntil([&] { return player.listCarry.empty(); }, 2));
-  EXPECT_EQ(player.carryType, CarryObjType::Egg);
+  EXPECT_EQ(player.carryType, EggPlayerController::CarryObjType::Egg);
   world.step(kFrame);
-  EXPECT_EQ(player.carryType, CarryObjType::None);
+  EXPECT_EQ(player.carryType, EggPlayerController::CarryObjType::None);
   EXPECT_FALSE(player.animCarrying);
   EXPECT_FALSE(player.anim->getBool("Carry"));
 }

@@ -18,6 +18,7 @@
 #include "game/eggfarm/egg.h"
 #include "game/eggfarm/egg_block.h"
 #include "game/eggfarm/egg_player_controller.h"
+#include "game/eggfarm/register_eggfarm.h"
 #include "game/eggfarm/ui_player_capacity_upgrade.h"
 #include "game/eggfarm/ui_revival.h"
 #include "game/eggfarm/ui_upgrade.h"
@@ -43,6 +44,7 @@ inline bool shown(GameObject& panel, const char* name) { return panel.findChild(
 class PanelWorld : public ::testing::Test, public tw::testing::PlayerWorld {
  protected:
   PanelWorld() {
+    registerEggfarmComponents();
     world.setClock(&clock);
     makeHud(true);
     farm = &world.createObject("Farm");

@@ -12,6 +12,7 @@
 #include "engine/physics/collider.h"
 #include "engine/world/world.h"
 #include "game/shell/carry_holder.h"
+#include "game/shell/register_shell.h"
 #include "game/shell/ui_manager.h"
 
 namespace tw::testing {
@@ -37,6 +38,9 @@ C& addConfigured(GameObject& object, const std::function<void(C&)>& set) {
 
 class PlayerWorld {
  public:
+  // The shared stations are rows the shell adds when it registers.
+  PlayerWorld() { registerShellComponents(); }
+
   World world;
   UiManager* hud = nullptr;
 

@@ -13,6 +13,7 @@
 #include "engine/platform/log.h"
 #include "engine/store/pref_store.h"
 #include "engine/tween/tweens.h"
+#include "game/eggfarm/register_eggfarm.h"
 #include "game/shell/base_block.h"
 #include "game/shell/money_group.h"
 #include "game/shell/object_lock.h"
@@ -27,11 +28,10 @@ class TestCarrier : public CarryingPlayer {
   TW_COMPONENT(TestCarrier)
  public:
   int carryTypeResets = 0;
-  using CarryingPlayer::pushCarried;
 
   // Puts `n` shown copies of the "Wood" template on the stack.
   void carry(int n) {
-    for (int i = 0; i < n; ++i) pushCarried(*carryTemplate("Wood")).setActive(true);
+    for (int i = 0; i < n; ++i) carryStack().push(carryHolder.get(), *carryTemplate("Wood")).setActive(true);
   }
 
  protected:
@@ -449,6 +449,35 @@ TEST_F(CarryingPlayerTest, aTriggerAreaSwellsWhileStoodInAndShrinksBackWhenLeft)
   walkTo(kAway);
   run(0.2);
   EXPECT_FLOAT_EQ(zone.localScale().x, 1.0f);
+}
+
+TEST_F(CarryingPlayerTest, anotherLevelsStationsDoNothingForThisPlayerAndOnlyAnObjsChildEndsAPickUp) {
+  registerEggfarmComponents();
+  TestCarrier& player = makePlayer();
+  volume("UIUpgradeTrigger", {10, 0, 0});
+  GameObject& shelf = volume("EggShelfTrigger", {-10, 0, 0});
+  GameObject& woodPile = volume("WoodTrigger", {0, 0, 10});
+  GameObject& pickSpot = volume("PickSpot", {0, 0, -10});
+  world.createObject("Objs", &pickSpot);
+  world.step(kPhysicsStep);
+
+  walkTo({10, 0, 0});
+  run(2);
+  EXPECT_FALSE(hud->uiUpgradeManager->activeSelf()) << "a farm panel spot opens nothing";
+  for (GameObject* station : {&shelf, &woodPile}) {
+    player.isGetObjects = player.isDeliverObjects = true;
+    walkTo(station->position());
+    run(0.1);
+    walkTo(kAway);
+    run(0.1);
+    EXPECT_TRUE(player.isGetObjects) << station->name();
+    EXPECT_TRUE(player.isDeliverObjects) << station->name();
+  }
+  walkTo({0, 0, -10});
+  run(0.1);
+  walkTo(kAway);
+  run(0.1);
+  EXPECT_FALSE(player.isGetObjects);
 }
 
 // --- Movement and clouds --------------------------------------------------------------------
