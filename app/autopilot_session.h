@@ -14,7 +14,7 @@
 #include "app/autopilot_hud.h"
 #include "app/autopilot_observer.h"
 #include "app/autopilot_options.h"
-#include "engine/reflect/type_info.h"
+#include "engine/world/type_info.h"
 
 namespace tw {
 

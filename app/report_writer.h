@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "app/autopilot_observer.h"
-#include "engine/reflect/type_info.h"
+#include "engine/world/type_info.h"
 
 namespace tw {
 
