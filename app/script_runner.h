@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "engine/control/walk_driver.h"
-#include "engine/reflect/type_info.h"
 #include "engine/scene/field_watch.h"
+#include "engine/world/type_info.h"
 
 namespace tw {
 

@@ -13,7 +13,7 @@
 #include "autopilot/autopilot_hud.h"
 #include "autopilot/autopilot_persona.h"
 #include "autopilot/level_strategy.h"
-#include "engine/reflect/type_info.h"
+#include "engine/world/type_info.h"
 
 namespace tw {
 

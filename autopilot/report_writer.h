@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "autopilot/run_record.h"
-#include "engine/reflect/type_info.h"
+#include "engine/world/type_info.h"
 
 namespace tw {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/reflect/type_info.h"
+#include "engine/world/type_info.h"
 
 namespace tw {
 

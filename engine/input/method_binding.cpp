@@ -1,7 +1,7 @@
 // Resolving content bindings through reflection.
 #include "engine/input/method_binding.h"
 
-#include "engine/reflect/type_info.h"
+#include "engine/world/type_info.h"
 
 namespace tw {
 

@@ -1,7 +1,7 @@
 // The component classes of engine/nav, by name.
 #include "engine/nav/nav.h"
 
-#include "engine/reflect/type_info.h"
+#include "engine/world/type_info.h"
 
 namespace tw {
 

@@ -8,9 +8,9 @@
 
 #include "engine/reflect/color.h"
 #include "engine/reflect/enum_table.h"
-#include "engine/reflect/type_info.h"
 #include "engine/world/game_object.h"
 #include "engine/world/lifetime.h"
+#include "engine/world/type_info.h"
 
 namespace tw {
 

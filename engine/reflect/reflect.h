@@ -4,10 +4,11 @@
 
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 
 #include "engine/reflect/field_traits.h"
-#include "engine/reflect/type_info.h"
 #include "engine/world/component.h"
+#include "engine/world/type_info.h"
 
 namespace tw {
 
@@ -87,6 +88,7 @@ const TypeInfo& typeInfoOf() {
   static const TypeInfo info = [] {
     TypeInfo t;
     t.name = std::string(T::kTypeName);
+    t.cppType = &typeid(T);
     if constexpr (std::is_abstract_v<T>)
       t.create = nullptr;
     else

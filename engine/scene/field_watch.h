@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/reflect/type_info.h"
+#include "engine/world/type_info.h"
 
 namespace tw {
 

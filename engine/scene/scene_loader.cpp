@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "engine/reflect/field_traits.h"
-#include "engine/reflect/type_info.h"
+#include "engine/world/type_info.h"
 #include "engine/world/world.h"
 
 namespace tw {
@@ -142,11 +142,7 @@ class Builder {
       problem(file, path, "name", "every object needs a non-empty name");
       if (!j.contains("template")) return nullptr;
     }
-    for (const auto& [key, value] : j.items())
-      if (std::find(std::begin(kObjectKeys), std::end(kObjectKeys), key) == std::end(kObjectKeys))
-        problem(file, path, key,
-                "unknown key; an object has name, tag, active, position, rotation, scale, "
-                "components, children, template and set");
+    checkObjectKeys(j, file, path);
 
     std::unique_ptr<GameObject> object;
     if (j.contains("template")) {
@@ -160,19 +156,32 @@ class Builder {
 
     Scope own = scope;
     if (j.contains("components")) readComponents(*object, j["components"], file, path, own);
-    if (j.contains("children")) {
-      if (!j["children"].is_array()) {
-        problem(file, path, "children", "expected a list of objects");
-      } else {
-        for (const Json& c : j["children"])
-          if (auto child = buildObject(c, file, path, own, depth)) object->buildChild(std::move(child));
-      }
-    }
+    readChildren(*object, j, file, path, own, depth);
     if (j.contains("set") && j.contains("template"))
       applyOverrides(*object, j["set"], file, path, scope);
     else if (j.contains("set"))
       problem(file, path, "set", "only an object made from a template can set values");
     return object;
+  }
+
+  // The keys of an object entry, a scene's or a template root's.
+  void checkObjectKeys(const Json& j, const std::string& file, const std::string& path) {
+    for (const auto& [key, value] : j.items())
+      if (std::find(std::begin(kObjectKeys), std::end(kObjectKeys), key) == std::end(kObjectKeys))
+        problem(file, path, key,
+                "unknown key; an object has name, tag, active, position, rotation, scale, "
+                "components, children, template and set");
+  }
+
+  void readChildren(GameObject& object, const Json& j, const std::string& file, const std::string& path,
+                    const Scope& scope, int depth) {
+    if (!j.contains("children")) return;
+    if (!j["children"].is_array()) {
+      problem(file, path, "children", "expected a list of objects");
+      return;
+    }
+    for (const Json& c : j["children"])
+      if (auto child = buildObject(c, file, path, scope, depth)) object.buildChild(std::move(child));
   }
 
   void readObjectValues(GameObject& object, const Json& j, const std::string& file, const std::string& path) {
@@ -235,6 +244,7 @@ class Builder {
   std::unique_ptr<GameObject> buildTemplateRoot(const Json& j, const std::string& file,
                                                 const std::string& path, Scope scope, int depth,
                                                 std::unique_ptr<GameObject> object) {
+    checkObjectKeys(j, file, path);
     if (j.contains("template")) {
       auto inner = buildFromTemplate(j, file, path, depth);
       if (!inner) return nullptr;
@@ -244,9 +254,7 @@ class Builder {
     }
     readObjectValues(*object, j, file, path);
     if (j.contains("components")) readComponents(*object, j["components"], file, path, scope);
-    if (j.contains("children") && j["children"].is_array())
-      for (const Json& c : j["children"])
-        if (auto child = buildObject(c, file, path, scope, depth)) object->buildChild(std::move(child));
+    readChildren(*object, j, file, path, scope, depth);
     if (j.contains("set") && j.contains("template")) applyOverrides(*object, j["set"], file, path, scope);
     return object;
   }

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "engine/reflect/field_traits.h"
-#include "engine/reflect/type_info.h"
 #include "engine/world/game_object.h"
 #include "engine/world/lifetime.h"
+#include "engine/world/type_info.h"
 
 namespace tw {
 

@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "engine/platform/log.h"
-#include "engine/reflect/type_info.h"
 #include "engine/store/pref_store.h"
+#include "engine/world/type_info.h"
 
 namespace tw {
 

@@ -14,9 +14,9 @@
 
 #include "engine/platform/clock.h"
 #include "engine/platform/random.h"
-#include "engine/time/scheduler.h"
 #include "engine/world/frame_time.h"
 #include "engine/world/game_object.h"
+#include "engine/world/scheduler.h"
 #include "engine/world/world_service.h"
 
 namespace tw {

@@ -20,9 +20,9 @@
 
 #include "engine/anim/animator.h"
 #include "engine/reflect/reflect.h"
-#include "engine/time/sequence.h"
 #include "engine/visual/mesh_renderer.h"
 #include "engine/visual/world_label.h"
+#include "engine/world/sequence.h"
 #include "game/eggfarm/egg_block.h"
 #include "game/eggfarm/egg_player_controller.h"
 

@@ -1,6 +1,6 @@
 #include "game/eggfarm/register_eggfarm.h"
 
-#include "engine/reflect/type_info.h"
+#include "engine/world/type_info.h"
 #include "game/eggfarm/ai_target.h"
 #include "game/eggfarm/chicken.h"
 #include "game/eggfarm/egg.h"

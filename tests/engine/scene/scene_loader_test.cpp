@@ -84,6 +84,31 @@ TEST_F(SceneFixture, everyProblemNamesFileObjectAndField) {
   }
 }
 
+TEST_F(SceneFixture, aTemplateRootIsCheckedAsASceneObjectIs) {
+  // The same two mistakes on a scene object (Yard/Plain) and on two template roots: an unknown
+  // key and children that are not a list. Template problems name the template file and the
+  // instance's path in the scene.
+  const char* unknownKey =
+      ": positon: unknown key; an object has name, tag, active, position, rotation, scale, components, "
+      "children, template and set";
+  const char* notAList = ": children: expected a list of objects";
+  const std::vector<std::string> expected = {
+      std::string("templates/misspelled_root.json: Yard/Crate3") + unknownKey,
+      std::string("templates/children_object.json: Yard/Pen2") + notAList,
+      std::string("scenes/template_roots.json: Yard/Plain") + unknownKey,
+      std::string("scenes/template_roots.json: Yard/Plain") + notAList,
+  };
+  try {
+    loader.build(world, "scenes/template_roots.json");
+    FAIL() << "expected a SceneError";
+  } catch (const SceneError& e) {
+    EXPECT_EQ(e.problems(), expected);
+  }
+  EXPECT_EQ(loader.check("scenes/template_roots.json"), expected);
+  // A sound template root still loads without a word.
+  EXPECT_TRUE(loader.check("scenes/good.json").empty());
+}
+
 TEST_F(SceneFixture, unreadableAndMalformedFilesAreReported) {
   const auto dir = std::filesystem::temp_directory_path() / "tw_scene_test";
   std::filesystem::create_directories(dir);

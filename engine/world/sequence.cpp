@@ -1,10 +1,10 @@
 // The awaitables of timed sequences.
-#include "engine/time/sequence.h"
+#include "engine/world/sequence.h"
 
 #include <cstdio>
 
-#include "engine/time/scheduler.h"
 #include "engine/world/frame_time.h"
+#include "engine/world/scheduler.h"
 
 namespace tw {
 

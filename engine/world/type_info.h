@@ -12,7 +12,8 @@
 //     }
 //   };
 //
-// and is registered by name with `registerComponent<Spinner>()`.
+// and is registered by name with `registerComponent<Spinner>()`. The description itself is built
+// by `typeInfoOf<T>()` in engine/reflect/reflect.h, which the class includes for TW_COMPONENT.
 #pragma once
 
 #include <functional>
@@ -22,6 +23,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -85,6 +87,7 @@ struct MethodInfo {
 class TypeInfo {
  public:
   std::string name;
+  const std::type_info* cppType = nullptr;  // the C++ class described
   std::function<std::unique_ptr<Component>()> create;
   std::vector<FieldInfo> fields;
   std::vector<MethodInfo> methods;
@@ -97,6 +100,8 @@ class TypeInfo {
 class TypeRegistry {
  public:
   static TypeRegistry& global();
+  // Adding the same class again does nothing. A second class under a name already taken throws
+  // std::logic_error naming both classes; the first stays.
   void add(const TypeInfo& info);
   const TypeInfo* find(std::string_view name) const;
   std::vector<std::string> names() const;

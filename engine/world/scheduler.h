@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/time/sequence.h"
 #include "engine/world/lifetime.h"
+#include "engine/world/sequence.h"
 
 namespace tw {
 

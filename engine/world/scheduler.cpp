@@ -1,13 +1,13 @@
 // Timed sequences and delayed calls by name.
-#include "engine/time/scheduler.h"
+#include "engine/world/scheduler.h"
 
 #include <algorithm>
 
 #include "engine/platform/log.h"
-#include "engine/reflect/type_info.h"
 #include "engine/world/component.h"
 #include "engine/world/frame_time.h"
 #include "engine/world/game_object.h"
+#include "engine/world/type_info.h"
 
 namespace tw {
 
