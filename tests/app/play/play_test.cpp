@@ -1,7 +1,7 @@
 // The desktop game as a player or a script starts it: a screenshot of a few seconds of the farm,
 // under Xvfb and under SDL's offscreen driver, shows the world with the HUD over it, and one of
-// the level menu shows its rows; without a
-// display the game says so and fails. Skipped only when no window can be opened either way.
+// the level menu shows its rows; without a display the game says so and fails. Skipped only when
+// no window can be opened either way.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
