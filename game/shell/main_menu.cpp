@@ -14,7 +14,7 @@ void MainMenu::Start() { world().loadScene(chooseScene()); }
 int MainMenu::chooseScene() const {
   const PrefStore& prefs = world().prefs();
   if (!prefs.hasKey(LevelCatalog::kLastLevelKey)) return kGameScene;
-  // A text key read as a number (or the other way round) reads as empty: no level has that name.
+  // A number stored under the key reads as an empty name, which no level has.
   const std::string remembered = prefs.getString(LevelCatalog::kLastLevelKey);
   const LevelCatalog* catalog = LevelCatalog::of(world());
   const BuildList::PlayableLevel* level = catalog ? catalog->find(remembered) : nullptr;

@@ -6,12 +6,13 @@
 #pragma once
 
 #include "engine/reflect/reflect.h"
+#include "game/shell/level_catalog.h"
 
 namespace tw {
 
 class MainMenu : public Component {
   TW_COMPONENT(MainMenu)
-  static constexpr int kGameScene = 1;
+  static constexpr int kGameScene = LevelCatalog::kDefaultLevelScene;
   void Start() override;
 
   // The build index the start-up opens for what the store remembers.
