@@ -3,6 +3,7 @@
 #include "engine/anim/controller_library.h"
 #include "engine/audio/audio_service.h"
 #include "engine/world/world.h"
+#include "game/shell/level_catalog.h"
 
 namespace tw {
 
@@ -20,6 +21,7 @@ std::filesystem::path GameContent::sceneFile(int buildIndex) const {
 
 void GameContent::connect(World& world) const {
   world.ensureService<AudioService>().setSoundFolder(root / "sounds");
+  if (!LevelCatalog::of(world)) world.emplaceService<LevelCatalog>(buildList);
   world.setSceneLoader([this](World& w, int index) {
     const auto file = sceneFile(index);
     if (file.empty()) throw SceneError({"there is no scene with build index " + std::to_string(index)});

@@ -18,7 +18,8 @@ struct GameContent {
   // Throws SceneError when the build list cannot be read.
   static GameContent find();
   std::filesystem::path sceneFile(int buildIndex) const;
-  // Lets world.loadScene(index) load the build list's scenes.
+  // Lets world.loadScene(index) load the build list's scenes, and gives the world the build
+  // list's playable levels (game/shell/level_catalog.h).
   void connect(World& world) const;
 };
 

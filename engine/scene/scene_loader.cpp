@@ -2,6 +2,8 @@
 #include "engine/scene/scene_loader.h"
 
 #include <unistd.h>
+
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -411,20 +413,62 @@ std::vector<std::string> SceneLoader::check(const fs::path& file) const {
   }
 }
 
+namespace {
+
+// A level's value: its build index, or an object that may also make it playable and title it.
+void readLevel(BuildList& list, const std::string& name, const Json& value) {
+  if (value.is_number_integer()) {
+    list.levels.emplace_back(name, value.get<int>());
+    return;
+  }
+  if (!value.is_object())
+    throw std::invalid_argument("level \"" + name + "\": expected a build index or an object");
+  for (const auto& [key, v] : value.items())
+    if (key != "index" && key != "playable" && key != "title")
+      throw std::invalid_argument("level \"" + name + "\": unknown key \"" + key + "\"");
+  if (!value.contains("index") || !value["index"].is_number_integer())
+    throw std::invalid_argument("level \"" + name + "\": \"index\" must be a build index");
+  const int index = value["index"].get<int>();
+  list.levels.emplace_back(name, index);
+  if (value.contains("title") && !value["title"].is_string())
+    throw std::invalid_argument("level \"" + name + "\": \"title\" must be a text");
+  if (value.contains("playable") && !value["playable"].is_boolean())
+    throw std::invalid_argument("level \"" + name + "\": \"playable\" must be true or false");
+  if (!value.value("playable", false)) return;
+  if (index < 0 || index >= static_cast<int>(list.scenes.size()))
+    throw std::invalid_argument("level \"" + name + "\": index " + std::to_string(index) +
+                                " is not a scene of the build list");
+  std::string title = value.value("title", std::string());
+  list.playable.push_back({name, title.empty() ? name : std::move(title), index});
+}
+
+}  // namespace
+
 BuildList BuildList::read(const fs::path& contentRoot) {
   const fs::path file = contentRoot / "scenes" / "build.json";
   std::ifstream in(file);
   if (!in) throw SceneError({file.generic_string() + ": cannot be read"});
+  std::stringstream text;
+  text << in.rdbuf();
+  return parse(text.str(), file.generic_string());
+}
+
+BuildList BuildList::parse(std::string_view text, const std::string& where) {
   BuildList list;
   try {
-    const Json doc = Json::parse(in);
+    const Json doc = Json::parse(text);
     for (const Json& s : doc.at("scenes")) list.scenes.push_back(s.get<std::string>());
     if (doc.contains("levels"))
-      for (const auto& [name, index] : doc["levels"].items())
-        list.levels.emplace_back(name, index.get<int>());
+      for (const auto& [name, value] : doc["levels"].items()) readLevel(list, name, value);
   } catch (const Json::exception& e) {
-    throw SceneError({file.generic_string() + ": " + e.what()});
+    throw SceneError({where + ": " + e.what()});
+  } catch (const std::invalid_argument& e) {
+    throw SceneError({where + ": " + e.what()});
   }
+  // The menu lists levels in the order of their scenes, whatever the order of their names.
+  std::stable_sort(
+      list.playable.begin(), list.playable.end(),
+      [](const PlayableLevel& a, const PlayableLevel& b) { return a.buildIndex < b.buildIndex; });
   return list;
 }
 
@@ -432,6 +476,18 @@ int BuildList::levelIndex(std::string_view level) const {
   for (const auto& [name, index] : levels)
     if (name == level) return index;
   return -1;
+}
+
+const BuildList::PlayableLevel* BuildList::playableLevel(std::string_view name) const {
+  for (const PlayableLevel& level : playable)
+    if (level.name == name) return &level;
+  return nullptr;
+}
+
+const BuildList::PlayableLevel* BuildList::playableAtBuildIndex(int buildIndex) const {
+  for (const PlayableLevel& level : playable)
+    if (level.buildIndex == buildIndex) return &level;
+  return nullptr;
 }
 
 fs::path findContentRoot() {

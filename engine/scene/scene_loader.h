@@ -10,6 +10,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/world/game_object.h"
@@ -28,14 +29,26 @@ class SceneError : public std::runtime_error {
   std::vector<std::string> problems_;
 };
 
-// The scenes of the game in build order, and the level names that pick one.
+// The scenes of the game in build order, the level names that pick one, and which of them a
+// player may choose in the game's level menu.
 struct BuildList {
+  struct PlayableLevel {
+    std::string name;   // its key under "levels"
+    std::string title;  // shown to the player; the name when the build list gives none
+    int buildIndex = -1;
+  };
+
   std::vector<std::string> scenes;  // paths relative to the content folder
   std::vector<std::pair<std::string, int>> levels;
+  std::vector<PlayableLevel> playable;  // in build order
 
   // Reads "<content>/scenes/build.json"; throws SceneError.
   static BuildList read(const std::filesystem::path& contentRoot);
-  int levelIndex(std::string_view level) const;  // -1 when unknown
+  // The same from the file's text; `where` names the file in the errors.
+  static BuildList parse(std::string_view text, const std::string& where);
+  int levelIndex(std::string_view level) const;                     // -1 when unknown
+  const PlayableLevel* playableLevel(std::string_view name) const;  // null when not one
+  const PlayableLevel* playableAtBuildIndex(int buildIndex) const;  // null when not one
 };
 
 class SceneLoader {

@@ -84,6 +84,8 @@ class CarryingPlayer : public Component {
   Task UnlockObject(Ref<ObjectLock> lock);
   Task ThrowObjects(Ref<GameObject> binHole);
   Task AutoSaveAssets();
+  // The save step of AutoSaveAssets: stores the cash total when it differs from the stored one.
+  void SaveAssets();
   Task CloudAni();
   void SpawnCloud();
 

@@ -70,10 +70,13 @@ void CarryingPlayer::addCashUnit() {
 Task CarryingPlayer::AutoSaveAssets() {
   while (true) {
     co_await wait(kSaveInterval);
-    PrefStore& prefs = world().prefs();
-    if (prefs.getInt(station::kTotalCashKey, 0) != cashAmount)
-      prefs.setInt(station::kTotalCashKey, cashAmount);
+    SaveAssets();
   }
+}
+
+void CarryingPlayer::SaveAssets() {
+  PrefStore& prefs = world().prefs();
+  if (prefs.getInt(station::kTotalCashKey, 0) != cashAmount) prefs.setInt(station::kTotalCashKey, cashAmount);
 }
 
 }  // namespace tw

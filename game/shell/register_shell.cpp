@@ -6,6 +6,7 @@
 #include "game/shell/carry_holder.h"
 #include "game/shell/carrying_player.h"
 #include "game/shell/item_button.h"
+#include "game/shell/level_menu.h"
 #include "game/shell/look_at.h"
 #include "game/shell/main_menu.h"
 #include "game/shell/money_group.h"
@@ -23,6 +24,7 @@ namespace tw {
 
 void registerShellComponents() {
   registerComponent<MainMenu>();
+  registerComponent<LevelMenu>();
   registerComponent<BaseBlock>();
   registerComponent<CarryHolder>();
   registerComponent<MoneyGroup>();

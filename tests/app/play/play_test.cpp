@@ -1,6 +1,7 @@
 // The desktop game as a player or a script starts it: a screenshot of a few seconds of the farm,
-// under Xvfb and under SDL's offscreen driver, shows the world with the HUD over it; without a
-// display the game says so and fails. Skipped only when no window can be opened either way.
+// under Xvfb and under SDL's offscreen driver, shows the world with the HUD over it, and one of
+// the level menu shows its rows; without a display the game says so and fails. Skipped only when
+// no window can be opened either way.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -35,7 +36,7 @@ CommandResult thumbworks(const std::string& prefix, const std::string& args) {
 constexpr int kNoWindow = 3;
 
 class PlayScreenshot : public ::testing::TestWithParam<const char*> {
- protected:
+ public:
   static std::string prefixFor(const std::string& driver) {
     if (driver == "offscreen") return "env SDL_VIDEODRIVER=offscreen";
     if (std::string(TW_XVFB_RUN).empty()) return "";
@@ -84,6 +85,78 @@ TEST_P(PlayScreenshot, AFewSecondsOfTheFarmShowTheWorldWithTheHudOverIt) {
   EXPECT_GT(glm::length(button - grass), 0.4f);
   std::filesystem::remove(shot);
   std::filesystem::remove(save);
+}
+
+// `play ARGS --screenshot` under the test's video driver, falling back to the other one only to
+// tell "no window anywhere" (`noWindow` says why) from "this driver cannot" (a failure). The
+// picture when it was taken; empty otherwise.
+testing::PngImage playScreenshot(const std::string& driver, const std::string& args, const std::string& name,
+                                 std::string& noWindow) {
+  const std::string prefix = PlayScreenshot::prefixFor(driver);
+  const auto shot = scratch(driver + name + ".png");
+  const auto save = scratch(driver + name + ".db");
+  const std::string all = args + " --save " + quote(save.string()) + " --screenshot " + quote(shot.string());
+  const CommandResult r =
+      prefix.empty() ? CommandResult{kNoWindow, "", "xvfb-run is not installed\n"} : thumbworks(prefix, all);
+  std::filesystem::remove(save);
+  if (r.exitCode == kNoWindow) {
+    // Only when the other way cannot open a window either is there nothing to test here.
+    const std::string other = PlayScreenshot::prefixFor(PlayScreenshot::otherDriver(driver));
+    const CommandResult fallback = other.empty() ? CommandResult{kNoWindow, "", ""} : thumbworks(other, all);
+    std::filesystem::remove(shot);
+    std::filesystem::remove(save);
+    if (fallback.exitCode == kNoWindow) noWindow = "no window can be opened: " + r.err + fallback.err;
+    if (fallback.exitCode == kNoWindow) return {};
+    ADD_FAILURE() << driver << " cannot open a window while " << PlayScreenshot::otherDriver(driver)
+                  << " can:\n"
+                  << r.err;
+    return {};
+  }
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  testing::PngImage image = testing::PngImage::load(shot);
+  EXPECT_FALSE(image.empty()) << shot;
+  std::filesystem::remove(shot);
+  return image;
+}
+
+TEST_P(PlayScreenshot, TheLevelMenuShowsARowPerPlayableLevelWithTheCurrentOneMarked) {
+  // The test content's menu scene opens with its menu shown: the farm, the untitled empty field
+  // and the menu scene itself, which is the level being played.
+  std::string noWindow;
+  const testing::PngImage image =
+      playScreenshot(GetParam(), "play --level menu --after 0.5", "menu", noWindow);
+  if (!noWindow.empty()) GTEST_SKIP() << noWindow;
+  if (image.empty()) return;
+  ASSERT_EQ(image.width, 1280);
+  ASSERT_EQ(image.height, 720);
+  // Rows of 60 px, 72 px apart, from y 250 in the middle of the screen, over the dark panel.
+  const auto rowMiddle = [&](int row, int x0, int x1) {
+    return image.mean(x0, 270 + 72 * row, x1, 290 + 72 * row);
+  };
+  const glm::vec3 panel = image.mean(400, 170, 860, 230);
+  EXPECT_LT(panel.r + panel.g + panel.b, 1.0f);
+  for (int row = 0; row < 3; ++row) {
+    const glm::vec3 c = rowMiddle(row, 640, 720);
+    EXPECT_GT(c.r, 0.55f) << "row " << row;
+    EXPECT_LT(c.b, c.r - 0.3f) << "row " << row;
+    // Each row stands apart from the next, and no fourth one follows.
+    const glm::vec3 gap = image.mean(440, 313 + 72 * row, 840, 319 + 72 * row);
+    EXPECT_LT(gap.r + gap.g + gap.b, 1.0f) << "below row " << row;
+  }
+  const glm::vec3 below = image.mean(440, 470, 840, 550);
+  EXPECT_LT(below.r + below.g + below.b, 1.0f);
+  // Only the current row (the last) carries the green mark, and it is shaded as one that
+  // cannot be pressed.
+  for (int row = 0; row < 2; ++row) {
+    const glm::vec3 badge = rowMiddle(row, 750, 840);
+    EXPECT_GT(badge.r, badge.g) << "row " << row;
+  }
+  const glm::vec3 badge = rowMiddle(2, 750, 840);
+  EXPECT_GT(badge.g, badge.r + 0.2f);
+  EXPECT_GT(badge.g, badge.b + 0.2f);
+  const glm::vec3 first = rowMiddle(0, 640, 720);
+  const glm::vec3 current = rowMiddle(2, 640, 720);
+  EXPECT_LT(current.r + current.g + current.b, first.r + first.g + first.b - 0.15f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, PlayScreenshot, ::testing::Values("x11", "offscreen"),
