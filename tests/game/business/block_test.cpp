@@ -93,6 +93,18 @@ TEST_F(BlockTest, aStoredStaffCountAboveTheStaffObjectsShowsThemAll) {
   EXPECT_EQ(shownCount(area.officeWorkers), 3);
 }
 
+TEST_F(BlockTest, theCheckerReportsAnAreaThatHiresMoreStaffThanItHasObjects) {
+  Block& area = makeArea("Cafe", 2, {}, [](Block& a) { a.maxWorkers = 3; });
+  std::vector<std::string> problems;
+  area.checkContent(problems);
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_NE(problems[0].find("officeWorkers"), std::string::npos) << problems[0];
+  area.maxWorkers = 2;
+  problems.clear();
+  area.checkContent(problems);
+  EXPECT_TRUE(problems.empty());
+}
+
 TEST_F(BlockTest, anAreaUpgradeStartsAtOneAndIsStoredUnderTheAreasKey) {
   Block& yard = makeArea("Yard");
   Block& other = makeArea("Orchard");
