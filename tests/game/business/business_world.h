@@ -26,10 +26,11 @@
 #include "game/business/spawn_manager.h"
 #include "game/shell/carry_holder.h"
 #include "game/shell/sound_haptic_manager.h"
+#include "tests/game/shell/carrying_player_fixture.h"
 
 namespace tw::business_test {
 
-inline constexpr double kFrame = 1.0 / 60;
+using testing::kFrame;
 inline const glm::vec3 kSpawn{0, 0, -10};
 inline const glm::vec3 kExit{0, 0, -16};
 inline const glm::vec3 kPlayerSpot{18, 0, 18};
@@ -53,7 +54,7 @@ class MoneySounds {
   LogCapture log_;
 };
 
-class BusinessWorld : public ::testing::Test {
+class BusinessWorld : public ::testing::Test, public testing::PlayerWorld {
  protected:
   BusinessWorld() {
     GameObject& floor = world.createObject("Floor");
@@ -61,7 +62,7 @@ class BusinessWorld : public ::testing::Test {
     floor.addComponent<NavSurface>().size = {40, 0.1f, 40};
     exit = &world.createObject("Exit");
     exit->setPosition(kExit);
-    volume(kExitTrigger, exit, {0, 1, 0}, {6, 2, 1});
+    volume(kExitTrigger, kExit + glm::vec3(0, 1, 0), exit, {6, 2, 1});
     GameObject& s = world.createObject("Spawner");
     spawner = &s.addComponent<SpawnManager>();
     customerTemplate = &makeTemplate(s);
@@ -69,19 +70,11 @@ class BusinessWorld : public ::testing::Test {
 
   static constexpr const char* kExitTrigger = "ExitTrigger";
 
-  // A volume tagged `tag`; its collider joins the physics world as a volume because the object
-  // is off while it is set up.
-  GameObject& volume(const std::string& name, GameObject* parent, glm::vec3 localPosition, glm::vec3 size,
-                     const std::string& tag = "Trigger") {
-    GameObject& v = world.createObject(name, parent);
-    v.setActive(false);
-    v.setTag(tag);
-    v.setLocalPosition(localPosition);
-    auto& c = v.addComponent<BoxCollider>();
-    c.isTrigger = true;
-    c.size = size;
-    v.setActive(true);
-    return v;
+  // An effect that plays when told to.
+  ParticleEffect& effect(const std::string& name, GameObject& parent) {
+    auto& e = world.createObject(name, &parent).addComponent<ParticleEffect>();
+    e.playOnAwake = false;
+    return e;
   }
 
   Block& area(const std::string& name) {
@@ -100,7 +93,7 @@ class BusinessWorld : public ::testing::Test {
     GameObject& o = world.createObject(name, row);
     o.setActive(false);
     o.setPosition({x, 0, z});
-    volume("SitTrigger", &o, {0, 0, 0}, {1, 2, 1});
+    volume("SitTrigger", o.position(), &o, {1, 2, 1});
     GameObject& person = world.createObject("Person", &o);
     person.setActive(false);
     auto& pose = person.addComponent<Animator>();
@@ -113,16 +106,14 @@ class BusinessWorld : public ::testing::Test {
     virus.setActive(false);
     GameObject& out = world.createObject("Out", &o);
     out.setLocalPosition({0, 0, -1.5f});
-    GameObject& money = world.createObject("Money", &o);
-    auto& effect = money.addComponent<ParticleEffect>();
-    effect.playOnAwake = false;
+    ParticleEffect& money = effect("Money", o);
     auto& s = o.addComponent<SittingTrigger>();
     s.person = &person;
     s.animator = &pose;
     s.requestTypeRoot = &icons;
     s.virus = &virus;
     s.aiTarget = &out;
-    s.psMoney = &effect;
+    s.psMoney = &money;
     o.setActive(true);
     return s;
   }
@@ -142,16 +133,12 @@ class BusinessWorld : public ::testing::Test {
     o.setPosition({x, 0, 0});
     GameObject& target = world.createObject("AI target", &o);
     target.setLocalPosition({0, 0, -1.5f});
-    volume("ReceptionTrigger", &o, {0, 1, -1.5f}, {1, 2, 1});
+    volume("ReceptionTrigger", target.position() + glm::vec3(0, 1, 0), &o, {1, 2, 1});
     auto& animator = o.addComponent<Animator>();
     animator.controller = animController("officer");
-    GameObject& typing = world.createObject("Typing", &o);
-    auto& typingFx = typing.addComponent<ParticleEffect>();
-    typingFx.playOnAwake = false;
+    ParticleEffect& typingFx = effect("Typing", o);
     typingFx.loop = true;
-    GameObject& money = world.createObject("Money", &o);
-    auto& psMoney = money.addComponent<ParticleEffect>();
-    psMoney.playOnAwake = false;
+    ParticleEffect& psMoney = effect("Money", o);
     auto& officer = o.addComponent<Officer>();
     officer.anim = &animator;
     officer.typingFx = &typingFx;
@@ -188,20 +175,6 @@ class BusinessWorld : public ::testing::Test {
   // Stood still by a station (its agent off) and not yet handed over.
   static bool standing(const Customer& c) { return c.myAgent && !c.myAgent->enabled(); }
 
-  void frames(int count, double dt = kFrame) {
-    for (int i = 0; i < count; ++i) world.step(dt);
-  }
-  void run(double seconds, double dt = kFrame) { frames(static_cast<int>(seconds / dt + 0.5), dt); }
-  // Steps until `done` holds or `limit` seconds have passed; whether it held.
-  bool runUntil(const std::function<bool()>& done, double limit, double dt = kFrame) {
-    for (double t = 0; t < limit; t += dt) {
-      if (done()) return true;
-      world.step(dt);
-    }
-    return done();
-  }
-
-  World world;
   NavService& nav = world.ensureService<NavService>();
   GameObject* exit = nullptr;
   SpawnManager* spawner = nullptr;

@@ -23,9 +23,27 @@ class CustomerTest : public BusinessWorld {
   static bool headsFor(const Customer& c, glm::vec3 point) {
     return c.myAgent->enabled() && glm::distance(c.myAgent->destination(), point) < 0.3f;
   }
+  // The level's lobby with one free seat, started.
+  SittingTrigger& lobbyWithOneSeat() {
+    lobby = &area("Lobby");
+    SittingTrigger& s = seat(*lobby, "Seat1", 0, 4);
+    spawner->checkinLobbyBlock = lobby;
+    frames(1);
+    return s;
+  }
+  // A customer sent to the lobby while its one seat is taken.
+  Customer& waitingForTheLobby() {
+    lobbyWithOneSeat();
+    lobby->waitingChairs.clear();
+    Customer& c = customerAt(kSpawn);
+    c.GoToCheckinLobby();
+    return c;
+  }
   static bool sentTo(const Customer& c, const SittingTrigger& s) {
     return c.currentNavTarget == s.dataKey && headsFor(c, s.GetAITarget()->position());
   }
+
+  Block* lobby = nullptr;
 };
 
 TEST_F(CustomerTest, aNewCustomerWalksAt15WithOneRandomBackpack) {
@@ -45,16 +63,13 @@ TEST_F(CustomerTest, aNewCustomerWalksAt15WithOneRandomBackpack) {
 // --- Seats -----------------------------------------------------------------------------------
 
 TEST_F(CustomerTest, aCustomerSentToASeatWalksThereSitsDownAndGoes) {
-  Block& lobby = area("Lobby");
-  SittingTrigger& s = seat(lobby, "Seat1", 0, 4);
-  spawner->checkinLobbyBlock = &lobby;
-  frames(1);
+  SittingTrigger& s = lobbyWithOneSeat();
   Customer& c = customerAt(kSpawn);
   Ref<Customer> customer(&c);
   c.customerType = CustomerType::HairCut;
   c.GoToCheckinLobby();
   EXPECT_TRUE(sentTo(c, s));
-  EXPECT_TRUE(lobby.waitingChairs.empty()) << "reserved as it is chosen";
+  EXPECT_TRUE(lobby->waitingChairs.empty()) << "reserved as it is chosen";
   EXPECT_EQ(c.customerType, CustomerType::HairCut) << "the lobby route keeps the type";
   EXPECT_FALSE(c.navObstacle->enabled());
   frames(2);
@@ -64,7 +79,7 @@ TEST_F(CustomerTest, aCustomerSentToASeatWalksThereSitsDownAndGoes) {
   EXPECT_FALSE(c.gameObject().activeSelf()) << "hidden at once";
   EXPECT_EQ(s.customerType, CustomerType::HairCut);
   EXPECT_TRUE(s.person->activeSelf());
-  EXPECT_EQ(lobby.usedChairs.size(), 1u);
+  EXPECT_EQ(lobby->usedChairs.size(), 1u);
   run(2.9);
   EXPECT_TRUE(customer);
   run(0.2);
@@ -72,13 +87,13 @@ TEST_F(CustomerTest, aCustomerSentToASeatWalksThereSitsDownAndGoes) {
 }
 
 TEST_F(CustomerTest, customersWalkPastOtherSeatsAndAnOccupiedSeatLeavesItsCustomerStanding) {
-  Block& lobby = area("Lobby");
+  lobby = &area("Lobby");
   // Seat2 lies behind Seat1 on the way in.
-  SittingTrigger& near = seat(lobby, "Seat1", 0, 0);
-  SittingTrigger& far = seat(lobby, "Seat2", 0, 4);
-  spawner->checkinLobbyBlock = &lobby;
+  SittingTrigger& near = seat(*lobby, "Seat1", 0, 0);
+  SittingTrigger& far = seat(*lobby, "Seat2", 0, 4);
+  spawner->checkinLobbyBlock = lobby;
   frames(1);
-  lobby.waitingChairs = {Ref<SittingTrigger>(&far)};
+  lobby->waitingChairs = {Ref<SittingTrigger>(&far)};
   Customer& toFar = customerAt(kSpawn);
   toFar.GoToCheckinLobby();
   ASSERT_TRUE(sentTo(toFar, far));
@@ -88,7 +103,7 @@ TEST_F(CustomerTest, customersWalkPastOtherSeatsAndAnOccupiedSeatLeavesItsCustom
   ASSERT_TRUE(runUntil([&] { return far.isActive; }, 10));
 
   // A customer sent to Seat1, which someone else has taken meanwhile, keeps standing there.
-  lobby.waitingChairs = {Ref<SittingTrigger>(&near)};
+  lobby->waitingChairs = {Ref<SittingTrigger>(&near)};
   Customer& late = customerAt(kSpawn);
   late.GoToCheckinLobby();
   ASSERT_TRUE(sentTo(late, near));
@@ -139,20 +154,15 @@ INSTANTIATE_TEST_SUITE_P(
                         CustomerType::TicketCounter}));
 
 TEST_F(CustomerTest, withNoFreeSeatTheCustomerTriesAgainEveryHalfSecond) {
-  Block& lobby = area("Lobby");
-  SittingTrigger& s = seat(lobby, "Seat1", 0, 4);
-  spawner->checkinLobbyBlock = &lobby;
-  frames(1);
-  lobby.waitingChairs.clear();
-  Customer& c = customerAt(kSpawn);
-  c.GoToCheckinLobby();
+  Customer& c = waitingForTheLobby();
+  SittingTrigger& s = *lobby->gameObject().getComponentInChildren<SittingTrigger>();
   run(3);
   EXPECT_TRUE(c.currentNavTarget.empty());
   EXPECT_FALSE(c.isLeaving()) << "an area that is full is waited for";
 
   s.freeSeat();
   ASSERT_TRUE(runUntil([&] { return sentTo(c, s); }, 0.5 + 2 * kFrame));
-  EXPECT_TRUE(lobby.waitingChairs.empty());
+  EXPECT_TRUE(lobby->waitingChairs.empty());
   ASSERT_TRUE(runUntil([&] { return s.isActive; }, 15));
 }
 
@@ -184,19 +194,13 @@ TEST_F(CustomerTest, theServicesAreaTakesAFirstAidSeatAndWaitsForOneWhenFull) {
 }
 
 TEST_F(CustomerTest, aNewRouteEndsTheRetriesOfTheLastOne) {
-  Block& lobby = area("Lobby");
-  SittingTrigger& s = seat(lobby, "Seat1", 0, 4);
-  spawner->checkinLobbyBlock = &lobby;
-  frames(1);
-  lobby.waitingChairs.clear();
-  Customer& c = customerAt(kSpawn);
-  c.GoToCheckinLobby();
+  Customer& c = waitingForTheLobby();
   run(1);
   c.Checkout();
-  s.freeSeat();
+  lobby->gameObject().getComponentInChildren<SittingTrigger>()->freeSeat();
   run(2);
   EXPECT_TRUE(c.currentNavTarget.empty()) << "a customer on its way out takes no seat";
-  EXPECT_EQ(lobby.waitingChairs.size(), 1u);
+  EXPECT_EQ(lobby->waitingChairs.size(), 1u);
 }
 
 // --- Checkout and the exit -------------------------------------------------------------------
@@ -217,12 +221,9 @@ TEST_F(CustomerTest, checkoutWithoutAHairShopFreesTheSpawnCountAndWalksOutWithou
 }
 
 TEST_F(CustomerTest, anExitOnTheWayToASeatLetsTheCustomerThrough) {
-  Block& lobby = area("Lobby");
-  SittingTrigger& s = seat(lobby, "Seat1", 0, 4);
-  spawner->checkinLobbyBlock = &lobby;
+  SittingTrigger& s = lobbyWithOneSeat();
   GameObject& side = world.createObject("SideExit");
-  volume(kExitTrigger, &side, {0, 1, -4}, {10, 2, 1});
-  frames(1);
+  volume(kExitTrigger, {0, 1, -4}, &side, {10, 2, 1});
   Customer& c = customerAt(kSpawn);
   Ref<Customer> ref(&c);
   c.GoToCheckinLobby();
@@ -250,7 +251,7 @@ TEST_F(CustomerTest, onlyAFirstAidTypeShowsTheVirusAndResetIssuesHidesEveryIssue
 }
 
 TEST_F(CustomerTest, theCheckinMarkSwellsWhileACustomerCrossesIt) {
-  GameObject& mark = volume("Checkin", nullptr, {0, 0.5f, -6}, {10, 1, 1}, "TriggerArea");
+  GameObject& mark = volume("Checkin", {0, 0.5f, -6}, nullptr, {10, 1, 1}, "TriggerArea");
   Customer& c = customerAt(kSpawn);
   c.StartMove({0, 0, 0});
   ASSERT_TRUE(runUntil([&] { return mark.localScale().x > 1.29f; }, 5));
