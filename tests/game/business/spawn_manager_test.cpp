@@ -103,6 +103,15 @@ TEST_F(SpawnManagerTest, aFreedOfficerGetsTheNextCustomerAndTheCounterNeverHolds
   EXPECT_GT(spawner->spawnCount, 2) << "officers freed by their check-ins took new customers";
 }
 
+TEST_F(SpawnManagerTest, aSpawnerWithoutTemplatesKeepsItsOfficersFree) {
+  counterAndLobby(2, 6);
+  world.destroy(*customerTemplate);
+  run(4);
+  EXPECT_TRUE(customers().empty());
+  EXPECT_EQ(counter->waitingOfficers.size(), 2u);
+  EXPECT_EQ(spawner->spawnCount, 0);
+}
+
 TEST_F(SpawnManagerTest, withoutACounterOrLobbyNobodyIsCheckedIn) {
   Block& c = area("Counter");
   officer(c, "Officer1", 0);
