@@ -29,8 +29,9 @@ std::string binary() {
 }
 
 double runWallSeconds(bool traced) {
-  const std::string cmd = "'" + binary() + "' sim --level eggfarm --bot --persona focused --seed 1 --fps 30 --seconds " +
-                          std::to_string(kGameSeconds) + (traced ? " --trace /dev/null" : "") + " 2>/dev/null";
+  const std::string cmd =
+      "'" + binary() + "' sim --level eggfarm --bot --persona focused --seed 1 --fps 30 --seconds " +
+      std::to_string(kGameSeconds) + (traced ? " --trace /dev/null" : "") + " 2>/dev/null";
   FILE* pipe = ::popen(cmd.c_str(), "r");
   if (!pipe) throw std::runtime_error("cannot start " + cmd);
   std::string out;
