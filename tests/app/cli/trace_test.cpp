@@ -9,7 +9,6 @@
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
-#include <regex>
 #include <set>
 #include <vector>
 
@@ -195,12 +194,16 @@ TEST_F(FarmTrace, paidOffLockHidesItsVisualAndShowsTheRow) {
 }
 
 TEST_F(FarmTrace, eachCustomerIsCreatedOnceAndDestroyedAtMostOnceAfterwards) {
-  const std::regex customer(R"(Customer[12]#\d+)");
+  // "Customer1#4": a copy of one of the two customer templates.
+  auto isCustomer = [](const std::string& path) {
+    const bool prefix = path.rfind("Customer1#", 0) == 0 || path.rfind("Customer2#", 0) == 0;
+    return prefix && path.size() > 10 && path.find_first_not_of("0123456789", 10) == std::string::npos;
+  };
   std::map<std::string, int> copies, destroys;
   std::map<std::string, std::int64_t> copiedAt;
   for (const Json& e : events_) {
     const std::string path = e.value("path", "");
-    if (!std::regex_match(path, customer)) continue;
+    if (!isCustomer(path)) continue;
     if (e["kind"] == "copy") {
       ++copies[path];
       copiedAt[path] = e["frame"];
