@@ -27,6 +27,8 @@ int main(int argc, char** argv) {
   simCommand->add_option("--watch", sim.watch, "Component.field or Object/Path:Component.field");
   simCommand->add_option("--fps", sim.fps, "frames per game second");
   simCommand->add_option("--script", sim.scriptFile, "JSON list of timed player actions (docs/cli.md)");
+  simCommand->add_option("--trace", sim.traceFile,
+                         "write one JSON line per event to this file (docs/cli.md)");
   // --- the autopilot: --bot, --persona, --hours, --report, --runs, --jobs (docs/autopilot.md) ---
   addAutopilotOptions(*simCommand, sim, seconds);
 
@@ -50,6 +52,8 @@ int main(int argc, char** argv) {
   after->needs(screenshot);
   playCommand->add_flag("--low-power", play.lowPower, "30 frames a second instead of 60");
   playCommand->add_flag("--frame-stats", play.frameStats, "print frame times as JSON at the end");
+  playCommand->add_option("--trace", play.traceFile,
+                          "write one JSON line per event to this file (docs/cli.md)");
   playCommand
       ->add_option_function<double>(
           "--seconds", [&play](double s) { play.seconds = s; }, "close after this many seconds of play")

@@ -15,6 +15,7 @@
 #include <system_error>
 
 #include "app/game_setup.h"
+#include "app/trace_file.h"
 #include "autopilot/autopilot_persona.h"
 #include "autopilot/autopilot_session.h"
 #include "engine/audio/audio_service.h"
@@ -201,6 +202,17 @@ int runPlay(const PlayOptions& options) {
       }
     }
 
+    // Before the window: a trace that cannot be written is a bad argument like the others.
+    std::unique_ptr<TraceFile> trace;
+    if (!options.traceFile.empty()) {
+      std::string traceError;
+      trace = TraceFile::open(options.traceFile, traceError);
+      if (!trace) {
+        std::fprintf(stderr, "error: --trace %s\n", traceError.c_str());
+        return 2;
+      }
+    }
+
     WindowSettings settings;
     settings.lowPower = options.lowPower;
     settings.contentRoot = content.root;
@@ -243,6 +255,7 @@ int runPlay(const PlayOptions& options) {
     std::unique_ptr<PrefStore> store = PrefStore::open(savePath);
     SystemUtcClock clock;
     World world;
+    if (trace) trace->attach(world);
     world.setPrefs(store.get());
     world.setClock(&clock);
     if (options.seed) world.random().seed(*options.seed);
@@ -277,6 +290,11 @@ int runPlay(const PlayOptions& options) {
     }
     if (!store->flush()) {
       std::fprintf(stderr, "play: the last progress could not be written to %s\n", savePath.c_str());
+      return 1;
+    }
+
+    if (trace && !trace->finish()) {
+      std::fprintf(stderr, "play: the trace could not be written to %s\n", options.traceFile.c_str());
       return 1;
     }
 

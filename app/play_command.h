@@ -23,6 +23,7 @@ struct PlayOptions {
   std::optional<std::uint64_t> seed;  // the world's random source and the autopilot's
   bool lowPower = false;
   bool frameStats = false;  // print the frame times as JSON on stdout at the end
+  std::string traceFile;    // --trace FILE: one JSON line per event (docs/cli.md)
   bool bot = false;
   std::string persona = AutopilotOptions::kDefaultPersona;
   std::string reportDir;  // --report DIR with --bot: the autopilot's report folder

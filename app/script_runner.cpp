@@ -3,20 +3,22 @@
 #include <cstdio>
 #include <fstream>
 
+#include "app/device_script_steps.h"
 #include "engine/control/taps.h"
 #include "engine/device/device_services.h"
 #include "engine/device/simulated_ad_service.h"
 #include "engine/store/pref_store.h"
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_input_field.h"
+#include "engine/world/object_path.h"
 #include "engine/world/world.h"
 
 namespace tw {
 
 namespace {
 
-const char* const kActions[] = {"tap",  "joystick", "walkTo",     "teleport", "press",
-                                "type", "adResult", "advanceUtc", "snapshot"};
+const char* const kActions[] = {"tap",      "joystick", "walkTo", "teleport",   "press",   "type",
+                                "adResult", "ads",      "review", "advanceUtc", "snapshot"};
 
 std::string describeStep(const ScriptStep& s) {
   char at[32];
@@ -24,13 +26,7 @@ std::string describeStep(const ScriptStep& s) {
   return "step " + std::to_string(s.index) + " (at " + at + " s, " + s.action + ")";
 }
 
-std::optional<AdOutcome> adOutcome(const std::string& name) {
-  if (name == "completed") return AdOutcome::Completed;
-  if (name == "skipped") return AdOutcome::Skipped;
-  if (name == "loadFailed") return AdOutcome::LoadFailed;
-  if (name == "showFailed") return AdOutcome::ShowFailed;
-  return std::nullopt;
-}
+std::optional<AdOutcome> adOutcome(const std::string& name) { return parseAdOutcome(name); }
 
 // Checks the shape of one action's value; the objects it names are looked up when it runs.
 std::string shapeProblem(const std::string& action, const Json& v) {
@@ -58,7 +54,9 @@ std::string shapeProblem(const std::string& action, const Json& v) {
   if (action == "adResult")
     return v.is_string() && adOutcome(v.get<std::string>())
                ? ""
-               : "\"adResult\" takes \"completed\", \"skipped\", \"loadFailed\" or \"showFailed\"";
+               : "\"adResult\" takes \"completed\", \"skipped\", \"loadFailed\", \"showFailed\" or "
+                 "\"unknown\"";
+  if (isDeviceStep(action)) return deviceStepProblem(action, v);
   if (action == "advanceUtc")
     return v.is_number() && v.get<double>() >= 0 ? "" : "\"advanceUtc\" takes seconds >= 0";
   return "unknown action";
@@ -171,7 +169,7 @@ bool ScriptRunner::run(const ScriptStep& step, World& world, double gameTime,
     error = describeStep(step) + ": " + why;
     return false;
   };
-  auto findObject = [&](const std::string& path) -> GameObject* { return world.find(path); };
+  auto findObject = [&](const std::string& path) -> GameObject* { return findIndexed(world, path); };
   const Json& v = step.value;
 
   if (step.action == "tap") {
@@ -222,6 +220,9 @@ bool ScriptRunner::run(const ScriptStep& step, World& world, double gameTime,
     auto* ads = DeviceServices::of(world).as<SimulatedAdService>();
     if (!ads) return fail("the rewarded videos are not simulated in this run");
     ads->queueOutcome(*adOutcome(v.get<std::string>()));
+  } else if (isDeviceStep(step.action)) {
+    std::string why;
+    if (!runDeviceStep(step.action, v, world, why)) return fail(why);
   } else if (step.action == "advanceUtc") {
     utcOffset_ += v.get<double>();
   } else if (step.action == "snapshot") {

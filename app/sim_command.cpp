@@ -10,6 +10,7 @@
 #include "app/autopilot_runs.h"
 #include "app/game_setup.h"
 #include "app/script_runner.h"
+#include "app/trace_file.h"
 #include "autopilot/autopilot_session.h"
 #include "engine/platform/log.h"
 #include "engine/scene/field_watch.h"
@@ -91,7 +92,13 @@ int runSim(const SimOptions& options) {
     std::fprintf(stderr, "error: %s\n", problem.c_str());
     return 2;
   }
-  if (options.bot.runs > 1) return runAutopilotBatch(options);
+  if (options.bot.runs > 1) {
+    if (!options.traceFile.empty()) {
+      std::fprintf(stderr, "error: --trace follows one run; it does not go with --runs\n");
+      return 2;
+    }
+    return runAutopilotBatch(options);
+  }
   std::unique_ptr<AutopilotSession> bot;
   if (options.bot.enabled) {
     std::string error;
@@ -132,8 +139,19 @@ int runSim(const SimOptions& options) {
       }
     }
 
+    std::unique_ptr<TraceFile> trace;
+    if (!options.traceFile.empty()) {
+      std::string error;
+      trace = TraceFile::open(options.traceFile, error);
+      if (!trace) {
+        std::fprintf(stderr, "error: --trace %s\n", error.c_str());
+        return 2;
+      }
+    }
     ManualUtcClock clock(static_cast<double>(options.utc));
+    // After the trace, so that it is destroyed before the trace goes.
     World world;
+    if (trace) trace->attach(world);
     world.setPrefs(store.get());
     world.setClock(&clock);
     world.random().seed(options.seed);
@@ -185,6 +203,10 @@ int runSim(const SimOptions& options) {
         std::fprintf(stderr, "error: --report %s\n", error.c_str());
         return 1;
       }
+    }
+    if (trace && !trace->finish()) {
+      std::fprintf(stderr, "error: the trace could not be written to %s\n", options.traceFile.c_str());
+      return 1;
     }
     // The summary would claim values the save file lacks.
     if (!store->flush()) {

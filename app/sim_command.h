@@ -23,6 +23,7 @@ struct SimOptions {
   std::string prefsFile;
   std::vector<std::string> watch;
   std::string scriptFile;
+  std::string traceFile;  // --trace FILE: one JSON line per event (docs/cli.md)
   double fps = 60;
   AutopilotOptions bot;  // --bot and its options (app/autopilot_options.h)
 };

@@ -20,6 +20,26 @@ constexpr double kTimeEpsilon = 1e-9;
 
 std::string owner(const Component& c) { return "Animator on \"" + c.gameObject().path() + "\""; }
 
+// A parameter is traced when it changes, a trigger every time it is set: content polls the same
+// bool every frame, and a trace of those repeats would bury the moments that matter.
+void traceParameter(const Component& c, std::string_view name, std::string_view type, double value) {
+  World& world = c.world();
+  EventTrace* trace = world.trace();
+  if (!trace) return;
+  const TraceField shown = type == "bool"  ? TraceField("value", value != 0)
+                           : type == "int" ? TraceField("value", static_cast<std::int64_t>(value))
+                                           : TraceField("value", value);
+  trace->record(world, "animParameter", &c.gameObject(), {{"name", name}, {"type", type}, shown});
+}
+
+void setParameter(const Component& c, std::vector<double>& values, int index, std::string_view name,
+                  std::string_view type, double value) {
+  if (index < 0) return;
+  const bool changed = values[index] != value;
+  values[index] = value;
+  if (changed) traceParameter(c, name, type, value);
+}
+
 }  // namespace
 
 Animator::Playback& Animator::playback() const {
@@ -64,21 +84,26 @@ int Animator::parameterIndex(std::string_view name, AnimParamKind kind) const {
 }
 
 void Animator::setBool(std::string_view name, bool value) {
-  if (int i = parameterIndex(name, AnimParamKind::Bool); i >= 0) playback_.values[i] = value ? 1 : 0;
+  setParameter(*this, playback_.values, parameterIndex(name, AnimParamKind::Bool), name, "bool",
+               value ? 1 : 0);
 }
 
 void Animator::setInteger(std::string_view name, int value) {
-  if (int i = parameterIndex(name, AnimParamKind::Int); i >= 0) playback_.values[i] = value;
+  setParameter(*this, playback_.values, parameterIndex(name, AnimParamKind::Int), name, "int", value);
 }
 
 void Animator::setFloat(std::string_view name, float value) {
   // A NaN would make every comparison false and silently block transitions.
   if (!std::isfinite(value)) value = 0;
-  if (int i = parameterIndex(name, AnimParamKind::Float); i >= 0) playback_.values[i] = value;
+  setParameter(*this, playback_.values, parameterIndex(name, AnimParamKind::Float), name, "float", value);
 }
 
 void Animator::setTrigger(std::string_view name) {
-  if (int i = parameterIndex(name, AnimParamKind::Trigger); i >= 0) playback_.values[i] = 1;
+  const int i = parameterIndex(name, AnimParamKind::Trigger);
+  if (i < 0) return;
+  playback_.values[i] = 1;
+  World& world = this->world();
+  if (EventTrace* trace = world.trace()) trace->record(world, "animTrigger", &gameObject(), {{"name", name}});
 }
 
 void Animator::resetTrigger(std::string_view name) {

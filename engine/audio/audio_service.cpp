@@ -129,6 +129,14 @@ void AudioService::play(AudioSource& source) {
   if (!source.voice_) attach(source);
   sync(source);
   backend_->play(source.voice_);
+  World& world = source.world();
+  if (EventTrace* trace = world.trace())
+    trace->record(world, "sound", &source.gameObject(),
+                  {{"name", source.clip},
+                   {"volume", source.volume},
+                   {"pitch", source.pitch},
+                   {"group", source.mixerGroup},
+                   {"loop", source.loop}});
 }
 
 void AudioService::pause(AudioSource& source) {

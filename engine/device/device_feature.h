@@ -8,6 +8,11 @@
 // over in deliverDue().
 #pragma once
 
+#include <initializer_list>
+#include <string_view>
+
+#include "engine/world/event_trace.h"
+
 namespace tw {
 
 class DeviceFeature {
@@ -25,14 +30,28 @@ class DeviceFeature {
   // call, so a listener that answers a notification with a new request hears back a frame later.
   virtual void deliverDue() {}
 
+  // The event trace of the world the feature serves (DeviceServices keeps it current); a
+  // feature reports what it does to the device through traceEvent, which is free while none runs.
+  void setTrace(EventTrace* trace, const World* world) {
+    trace_ = world ? trace : nullptr;
+    traceWorld_ = world;
+  }
+
   // For tests that drive a feature without a world.
   void update(double unscaledTime) {
     setTime(unscaledTime);
     deliverDue();
   }
 
+ protected:
+  void traceEvent(std::string_view kind, std::initializer_list<TraceField> fields) const {
+    if (trace_) trace_->record(*traceWorld_, kind, nullptr, fields);
+  }
+
  private:
   double now_ = 0;
+  EventTrace* trace_ = nullptr;
+  const World* traceWorld_ = nullptr;
 };
 
 }  // namespace tw

@@ -20,7 +20,17 @@ DeviceServices::~DeviceServices() = default;
 DeviceServices& DeviceServices::of(World& world) {
   DeviceServices& device = world.ensureService<DeviceServices>();
   device.syncTime(world.time().unscaledTime);
+  device.syncTrace(world);
   return device;
+}
+
+void DeviceServices::syncTrace(const World& world) {
+  if (trace_ == world.trace() && world_ == &world) return;
+  trace_ = world.trace();
+  world_ = &world;
+  DeviceFeature* features[] = {vibrator_.get(), ads_.get(), review_.get(), tracking_.get()};
+  for (DeviceFeature* f : features)
+    if (f) f->setTrace(trace_, world_);
 }
 
 void DeviceServices::syncTime(double unscaledTime) {
@@ -32,7 +42,10 @@ void DeviceServices::syncTime(double unscaledTime) {
 
 template <class T>
 void DeviceServices::replace(std::unique_ptr<T>& slot, std::unique_ptr<T> next) {
-  if (next) next->setTime(now_);
+  if (next) {
+    next->setTime(now_);
+    next->setTrace(trace_, world_);
+  }
   std::unique_ptr<T> old = std::exchange(slot, std::move(next));
   // A listener may swap a feature from inside that feature's own notification; the old one is
   // still running then and must outlive the delivery.
@@ -51,6 +64,7 @@ void DeviceServices::setTrackingPrompt(std::unique_ptr<TrackingPrompt> prompt) {
 void DeviceServices::onFrameBegin(World& world) {
   // Every clock first, so a notification handler that vibrates records this frame's time.
   syncTime(world.time().unscaledTime);
+  syncTrace(world);
   delivering_ = true;
   // Read each slot afresh: a handler may have replaced or removed a later one.
   if (ads_) ads_->deliverDue();

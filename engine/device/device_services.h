@@ -58,12 +58,15 @@ class DeviceServices final : public WorldService {
   template <class T>
   void replace(std::unique_ptr<T>& slot, std::unique_ptr<T> next);
   void syncTime(double unscaledTime);
+  void syncTrace(const World& world);
 
   std::unique_ptr<Vibrator> vibrator_;
   std::unique_ptr<RewardedAdService> ads_;
   std::unique_ptr<ReviewService> review_;
   std::unique_ptr<TrackingPrompt> tracking_;
   double now_ = 0;
+  EventTrace* trace_ = nullptr;
+  const World* world_ = nullptr;
   bool delivering_ = false;
   std::vector<std::unique_ptr<DeviceFeature>> retired_;
 };

@@ -10,6 +10,7 @@ namespace tw {
 void RecordingVibrator::vibrate(int milliseconds) {
   if (!hasVibrator_ || milliseconds <= 0) return;
   vibrations_.push_back({now(), milliseconds});
+  traceEvent("vibration", {{"milliseconds", milliseconds}});
   if (logging_) logInfo("vibrate " + std::to_string(milliseconds) + " ms");
 }
 

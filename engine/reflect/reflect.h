@@ -48,6 +48,21 @@ class Reflect {
     return *this;
   }
 
+  // Read-only values for --watch (ViewInfo): a member, shown as a field of its type would be...
+  template <class M, class C>
+  requires std::is_base_of_v<C, T> && ReflectableField<M> Reflect& view(const char* name, M C::*member) {
+    M T::*m = member;
+    info_.views.push_back(
+        {name, [m](const Component& c) { return FieldTraits<M>::toJson(static_cast<const T&>(c).*m); }});
+    return *this;
+  }
+  // ...or what a const method makes of the state.
+  template <class C>
+  requires std::is_base_of_v<C, T> Reflect& view(const char* name, Json (C::*fn)() const) {
+    info_.views.push_back({name, [fn](const Component& c) { return (static_cast<const T&>(c).*fn)(); }});
+    return *this;
+  }
+
   template <class C>
   requires std::is_base_of_v<C, T> Reflect& method(const char* name, void (C::*fn)()) {
     info_.methods.push_back({name, 0, [fn](Component& c, const Json&) { (static_cast<T&>(c).*fn)(); }});

@@ -20,6 +20,7 @@ void SdlVibrator::vibrate(int milliseconds) {
   SDL_GameController* controller = SDL_GameControllerFromInstanceID(pad_);
   if (!controller) return;
   SDL_GameControllerRumble(controller, 0xC000, 0xC000, length);
+  traceEvent("vibration", {{"milliseconds", milliseconds}});
 }
 
 }  // namespace tw

@@ -336,6 +336,9 @@ void PrefStore::deleteKey(std::string_view key) {
 bool PrefStore::commit() { return impl_->commit(); }
 bool PrefStore::flush() { return impl_->flush(); }
 bool PrefStore::dirty() const { return !impl_->pending.empty(); }
+std::vector<std::string> PrefStore::pendingKeys() const {
+  return {impl_->pending.begin(), impl_->pending.end()};
+}
 
 const std::map<std::string, PrefValue, std::less<>>& PrefStore::all() const { return impl_->values; }
 

@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace tw {
 
@@ -76,6 +77,8 @@ class PrefStore {
   bool flush();
   // True when there are writes not yet committed.
   bool dirty() const;
+  // The keys of those writes, in key order (a deleted key among them).
+  std::vector<std::string> pendingKeys() const;
 
   // Every key and its value, in key order.
   const std::map<std::string, PrefValue, std::less<>>& all() const;

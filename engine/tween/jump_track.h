@@ -25,6 +25,7 @@ class JumpTrack : public TweenTrack {
   void begin(GameObject& object) override;
   void apply(GameObject& object, float progress) override;
   void finish(GameObject& object) override;
+  const char* kind() const override { return "jump"; }
 
  private:
   void place(GameObject& object, glm::vec3 p) const;

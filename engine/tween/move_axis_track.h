@@ -19,6 +19,7 @@ class MoveAxisTrack : public TweenTrack {
   void begin(GameObject& object) override;
   void apply(GameObject& object, float progress) override;
   void finish(GameObject& object) override;
+  const char* kind() const override { return "moveAxis"; }
 
  private:
   void set(GameObject& object, float value) const;

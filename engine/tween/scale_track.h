@@ -16,6 +16,7 @@ class ScaleTrack : public TweenTrack {
   void begin(GameObject& object) override;
   void apply(GameObject& object, float progress) override;
   void finish(GameObject& object) override;
+  const char* kind() const override { return "scale"; }
 
  private:
   glm::vec3 target_;

@@ -25,6 +25,7 @@ class ShakeScaleTrack : public TweenTrack {
   void begin(GameObject& object) override;
   void apply(GameObject& object, float progress) override;
   void finish(GameObject& object) override;
+  const char* kind() const override { return "shakeScale"; }
 
  private:
   ShakePath path_;

@@ -16,6 +16,10 @@ Tween TweenService::start(GameObject& object, std::unique_ptr<TweenTrack> track,
   e.track = std::move(track);
   e.duration = std::max(0.0f, duration);
   e.firstFrame = object.world().time().frameCount + 1;
+  World& world = object.world();
+  if (EventTrace* trace = world.trace())
+    trace->record(world, "tweenStart", &object,
+                  {{"tween", e.id}, {"type", e.track->kind()}, {"duration", e.duration}});
   entries_.push_back(std::move(e));
   return Tween(*this, entries_.back().id);
 }
@@ -73,6 +77,9 @@ void TweenService::advance(Entry& e, GameObject& object, double deltaSeconds) {
   if (local + kEndTolerance >= e.duration) {
     e.track->finish(object);
     e.over = true;
+    // Before the callback, which may destroy the object or start the next tween.
+    if (EventTrace* trace = object.world().trace())
+      trace->record(object.world(), "tweenComplete", &object, {{"tween", e.id}, {"type", e.track->kind()}});
     // Moved out first: the callback may grow `entries_` and so move `e`.
     std::function<void()> callback = std::move(e.onComplete);
     if (callback) callback();

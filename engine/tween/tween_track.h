@@ -19,6 +19,8 @@ class TweenTrack {
   virtual void apply(GameObject& object, float progress) = 0;
   // Puts the property exactly on its end value, free of the rounding of `apply`.
   virtual void finish(GameObject& object) = 0;
+  // What the event trace calls this kind of tween.
+  virtual const char* kind() const { return "tween"; }
 };
 
 }  // namespace tw

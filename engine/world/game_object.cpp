@@ -15,7 +15,12 @@ GameObject::~GameObject() = default;
 void GameObject::setActive(bool active) {
   if (activeSelf_ == active) return;
   activeSelf_ = active;
-  if (live_) world_->refreshActivity(*this);
+  if (!live_) return;
+  // Traced before the hooks run, so the show comes before what it sets off.
+  if (EventTrace* trace = world_->trace())
+    trace->record(*world_, active ? "show" : "hide", this,
+                  {{"activeInHierarchy", active && (!parent_ || parent_->activeInHierarchy_)}});
+  world_->refreshActivity(*this);
 }
 
 void GameObject::setParent(GameObject* parent, bool keepWorldTransform) {

@@ -38,6 +38,10 @@ class GameObject : public Lifetime {
   bool activeInHierarchy() const { return activeInHierarchy_; }
   void setActive(bool active);
 
+  // 0 for an object loaded or made; for the root of a copy, its number among the copies of
+  // its name (engine/world/object_path.h). Names stay as they are; this only tells copies apart.
+  std::int64_t copyNumber() const { return copyNumber_; }
+
   // Destruction has been asked for and happens at the end of the frame.
   bool destroyPending() const { return destroyPending_; }
 
@@ -120,6 +124,7 @@ class GameObject : public Lifetime {
   bool live_ = false;               // part of the world (not a tree being built)
   bool destroyPending_ = false;
   bool persistent_ = false;  // survives scene changes (roots only)
+  std::int64_t copyNumber_ = 0;
   GameObject* parent_ = nullptr;
   std::vector<std::unique_ptr<GameObject>> children_;
   std::vector<std::unique_ptr<Component>> components_;

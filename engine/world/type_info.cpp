@@ -32,6 +32,12 @@ const FieldInfo* TypeInfo::field(std::string_view fieldName) const {
   return nullptr;
 }
 
+const ViewInfo* TypeInfo::view(std::string_view viewName) const {
+  for (const auto& v : views)
+    if (v.name == viewName) return &v;
+  return nullptr;
+}
+
 const MethodInfo* TypeInfo::method(std::string_view methodName) const {
   for (const auto& m : methods)
     if (m.name == methodName) return &m;

@@ -78,6 +78,13 @@ struct FieldInfo {
   std::function<void(Component&, const RefMap&)> remap;
 };
 
+// A value shown to --watch and snapshots but never loaded, copied or saved: run-time state
+// (a carry stack, a customer's count) that content must not set.
+struct ViewInfo {
+  std::string name;
+  std::function<Json(const Component&)> get;
+};
+
 struct MethodInfo {
   std::string name;
   int arity;  // 0 or 1
@@ -91,8 +98,10 @@ class TypeInfo {
   std::function<std::unique_ptr<Component>()> create;
   std::vector<FieldInfo> fields;
   std::vector<MethodInfo> methods;
+  std::vector<ViewInfo> views;
 
   const FieldInfo* field(std::string_view fieldName) const;
+  const ViewInfo* view(std::string_view viewName) const;
   const MethodInfo* method(std::string_view methodName) const;
 };
 

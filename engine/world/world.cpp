@@ -5,6 +5,7 @@
 
 #include "engine/platform/log.h"
 #include "engine/store/pref_store.h"
+#include "engine/world/object_path.h"
 #include "engine/world/type_info.h"
 
 namespace tw {
@@ -18,6 +19,8 @@ void World::forEachService(F&& f) {
 World::World() : scheduler_(std::make_unique<Scheduler>(time_)) {}
 
 World::~World() {
+  // A world going away reports nothing: its trace's sink may already be gone.
+  trace_ = nullptr;
   tearingDown_ = true;
   forEachService([&](WorldService& s) { s.onSceneUnload(*this); });
   while (!roots_.empty()) destroyNow(*roots_.back());
@@ -116,7 +119,7 @@ GameObject& World::instantiate(const GameObject& original, GameObject* parent) {
   CopyBuilder builder{*this, {}, {}};
   std::unique_ptr<GameObject> copy = builder.copy(original);
   builder.copyFields();
-  return adopt(std::move(copy), parent);
+  return adoptCopy(std::move(copy), parent, original);
 }
 
 GameObject& World::instantiate(const GameObject& original, glm::vec3 position, glm::quat rotation,
@@ -130,7 +133,19 @@ GameObject& World::instantiate(const GameObject& original, glm::vec3 position, g
   raw->setPosition(position);
   raw->setRotation(rotation);
   raw->parent_ = nullptr;
-  return adopt(std::move(copy), parent);
+  return adoptCopy(std::move(copy), parent, original);
+}
+
+GameObject& World::adoptCopy(std::unique_ptr<GameObject> copy, GameObject* parent,
+                             const GameObject& original) {
+  GameObject& ref = *copy;
+  ref.copyNumber_ = ++copyCounts_[ref.name()];
+  setLive(ref, true);
+  attach(std::move(copy), parent);
+  // Before it wakes: what its Awake and OnEnable do follows its creation in the trace.
+  if (trace_) trace_->record(*this, "copy", &ref, {{"of", indexedPath(original)}, {"copy", ref.copyNumber_}});
+  refreshActivity(ref);
+  return ref;
 }
 
 void World::destroy(GameObject& object, double delaySeconds) {
@@ -285,6 +300,7 @@ void World::deactivateForDestroy(GameObject& object) {
 }
 
 void World::destroyNow(GameObject& object) {
+  if (trace_) trace_->record(*this, "destroy", &object, {});
   deactivateForDestroy(object);
   sendDestroy(object);
   compactHookLists();
@@ -363,7 +379,20 @@ void World::step(double deltaSeconds) {
     loadSceneNow(index);
   }
   forEachService([&](WorldService& s) { s.onFrameEnd(*this); });
-  prefs().commit();
+  if (trace_ && prefs().dirty()) {
+    const std::vector<std::string> keys = prefs().pendingKeys();
+    const bool written = prefs().commit();
+    trace_->record(*this, "commit", nullptr, {{"keys", keys}, {"written", written}});
+  } else {
+    prefs().commit();
+  }
+}
+
+void World::setTimeScale(double scale) {
+  const double next = scale < 0 ? 0 : scale;
+  if (trace_ && next != time_.timeScale)
+    trace_->record(*this, "timeScale", nullptr, {{"from", time_.timeScale}, {"to", next}});
+  time_.timeScale = next;
 }
 
 // --- Scenes ---------------------------------------------------------------------------------
@@ -386,6 +415,7 @@ void World::loadSceneNow(int buildIndex) {
   currentScene_ = buildIndex;
   sceneLoader_(*this, buildIndex);
   forEachService([&](WorldService& s) { s.onSceneLoaded(*this); });
+  if (trace_) trace_->record(*this, "sceneLoad", nullptr, {{"buildIndex", buildIndex}});
 }
 
 PrefStore& World::prefs() {

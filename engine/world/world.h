@@ -10,10 +10,12 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/platform/clock.h"
 #include "engine/platform/random.h"
+#include "engine/world/event_trace.h"
 #include "engine/world/frame_time.h"
 #include "engine/world/game_object.h"
 #include "engine/world/scheduler.h"
@@ -66,7 +68,7 @@ class World {
   void step(double deltaSeconds);
   const FrameTime& time() const { return time_; }
   double deltaTime() const { return time_.deltaTime; }
-  void setTimeScale(double scale) { time_.timeScale = scale < 0 ? 0 : scale; }
+  void setTimeScale(double scale);
   double timeScale() const { return time_.timeScale; }
   Scheduler& scheduler() { return *scheduler_; }
 
@@ -103,6 +105,11 @@ class World {
   const UtcClock& clock() const { return *clock_; }
   void setClock(const UtcClock* clock) { clock_ = clock ? clock : &systemClock_; }
 
+  // The event trace (engine/world/event_trace.h): null unless a run asked for one, which is all
+  // a reporting site tests. Not owned; null takes it away.
+  EventTrace* trace() const { return trace_; }
+  void setTrace(EventTrace* trace) { trace_ = trace; }
+
  private:
   friend class GameObject;
   friend class Component;
@@ -125,6 +132,7 @@ class World {
   void compactHookLists();
   std::unique_ptr<GameObject> detach(GameObject& object);
   void attach(std::unique_ptr<GameObject> object, GameObject* parent);
+  GameObject& adoptCopy(std::unique_ptr<GameObject> copy, GameObject* parent, const GameObject& original);
   void unloadScene();
   template <class T>
   static void collect(const GameObject& o, bool includeInactive, std::vector<T*>& out);
@@ -155,6 +163,9 @@ class World {
   Random random_;
   SystemUtcClock systemClock_;
   const UtcClock* clock_ = &systemClock_;
+  EventTrace* trace_ = nullptr;
+  // Copies made so far of each name (object_path.h).
+  std::unordered_map<std::string, std::int64_t> copyCounts_;
 };
 
 template <class T>

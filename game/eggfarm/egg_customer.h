@@ -23,6 +23,7 @@
 #include "engine/reflect/reflect.h"
 #include "engine/visual/particle_effect.h"
 #include "engine/visual/world_label.h"
+#include "game/kit/carry_stack.h"
 
 namespace tw {
 
@@ -85,6 +86,8 @@ class EggCustomer : public Component {
   }
 
   void checkContent(std::vector<std::string>& problems) const override;
+  // The eggs carried, as --watch shows them (carriedItemsJson).
+  Json listCarryView() const { return carriedItemsJson(listCarry); }
 
   template <class R>
   static void describe(R& r) {
@@ -95,6 +98,9 @@ class EggCustomer : public Component {
         .field("info", &EggCustomer::info)
         .field("amountText", &EggCustomer::amountText)
         .field("moneyEffect", &EggCustomer::moneyEffect)
+        .view("count", &EggCustomer::count)
+        .view("requestEggAmount", &EggCustomer::requestEggAmount)
+        .view("listCarry", &EggCustomer::listCarryView)
         .method("GoToShelfBox", &EggCustomer::GoToShelfBox)
         .method("Checkout", &EggCustomer::Checkout);
   }

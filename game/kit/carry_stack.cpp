@@ -49,4 +49,15 @@ GameObject* CarryStack::take(std::string_view kind) {
   return nullptr;
 }
 
+Json carriedItemsJson(const std::vector<Ref<GameObject>>& items) {
+  Json out = Json::array();
+  for (const Ref<GameObject>& item : items) {
+    if (const GameObject* o = item.get())
+      out.push_back({{"name", o->name()}, {"height", o->localPosition().y}});
+    else
+      out.push_back(nullptr);
+  }
+  return out;
+}
+
 }  // namespace tw

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/world/lifetime.h"
+#include "engine/world/type_info.h"
 
 namespace tw {
 
@@ -49,5 +50,9 @@ class CarryStack {
   std::vector<Ref<GameObject>>& items_;
   float itemStep_;
 };
+
+// The items of a carry list as --watch shows them, bottom first: each item's name and its height
+// above the holder ({"name": "Egg", "height": 0.34}), null for one destroyed meanwhile.
+Json carriedItemsJson(const std::vector<Ref<GameObject>>& items);
 
 }  // namespace tw

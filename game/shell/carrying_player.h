@@ -94,6 +94,8 @@ class CarryingPlayer : public Component {
 
   // The carried-item template named `kind` under the carry holder, or null.
   GameObject* carryTemplate(std::string_view kind) const;
+  // The carry stack as --watch shows it (carriedItemsJson).
+  Json listCarryView() const { return carriedItemsJson(listCarry); }
 
   // The stations of every level's players, by trigger name; filled as the modules register.
   static StationTable& stations();
@@ -106,6 +108,7 @@ class CarryingPlayer : public Component {
         .field("clouds", &CarryingPlayer::clouds)
         .field("cloudRoot", &CarryingPlayer::cloudRoot)
         .field("cashDest", &CarryingPlayer::cashDest)
+        .view("listCarry", &CarryingPlayer::listCarryView)
         .method("OnMoveStart", &CarryingPlayer::OnMoveStart)
         .method("OnMoveEnd", &CarryingPlayer::OnMoveEnd)
         .method("FinishDeliverObj", &CarryingPlayer::FinishDeliverObj)
