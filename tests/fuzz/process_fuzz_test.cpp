@@ -41,8 +41,10 @@ Outcome runCase(const Json& c, const fs::path& dir) {
       arg.replace(at, 5, dir.string());
     line += " " + quote(arg);
   }
-  const std::string command = kLimits + "exec timeout -s KILL " + std::to_string(kSecondsPerCase) + " " +
-                              quote(TW_THUMBWORKS) + line + " </dev/null";
+  // Run inside the case's folder: a mutated --save or --report names files relative to it.
+  const std::string command = kLimits + "cd " + quote(dir.string()) + " && exec timeout -s KILL " +
+                              std::to_string(kSecondsPerCase) + " " + quote(TW_THUMBWORKS) + line +
+                              " </dev/null";
   return {testing::runCommand(command), line};
 }
 
