@@ -3,6 +3,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/number_options.h"
 #include "app/sim_command.h"
 #include "autopilot/autopilot_persona.h"
 
@@ -13,6 +14,7 @@ void addAutopilotOptions(CLI::App& sim, SimOptions& options, CLI::Option* second
   CLI::Option* hours =
       sim.add_option_function<double>(
              "--hours", [&options](double h) { options.seconds = h * 3600; }, "game hours to run")
+          ->check(finiteNumberIn(0, kMaxRunSeconds / 3600))
           ->excludes(seconds);
   sim.add_flag("--bot", bot.enabled, "the autopilot plays (docs/autopilot.md)");
   sim.add_option("--persona", bot.persona, "autopilot persona: " + personaList());

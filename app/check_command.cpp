@@ -1,6 +1,7 @@
 #include "app/check_command.h"
 
 #include <cstdio>
+#include <exception>
 
 #include "app/game_setup.h"
 #include "game/registry/register_game.h"
@@ -10,25 +11,36 @@ namespace tw {
 
 int runCheck(const std::vector<std::string>& files) {
   registerGameComponents();
-  GameContent content = GameContent::find();
-  std::vector<std::string> scenes = files.empty() ? content.buildList.scenes : files;
-  int bad = 0;
-  for (const auto& scene : scenes) {
-    const auto problems = content.loader.check(scene);
-    for (const auto& p : problems) std::fprintf(stderr, "%s\n", p.c_str());
-    if (!problems.empty()) ++bad;
-  }
-  // Areas name save keys in the one store all levels share, so a name is one level's only.
-  const std::vector<std::filesystem::path> paths(scenes.begin(), scenes.end());
-  const auto shared = checkAreaNamesAcrossScenes(content.loader, paths);
-  for (const auto& p : shared) std::fprintf(stderr, "%s\n", p.c_str());
-  if (!shared.empty()) ++bad;
-  if (bad) {
-    std::fprintf(stderr, "%d of %zu scenes have problems\n", bad, scenes.size());
+  try {
+    GameContent content = GameContent::find();
+    std::vector<std::string> scenes = files.empty() ? content.buildList.scenes : files;
+    int bad = 0;
+    for (const auto& scene : scenes) {
+      std::vector<std::string> problems;
+      try {
+        problems = content.loader.check(scene);
+      } catch (const std::exception& e) {
+        // A component's own check tripping over content is the content's problem, not a crash.
+        problems.push_back(scene + ": cannot be checked: " + e.what());
+      }
+      for (const auto& p : problems) std::fprintf(stderr, "%s\n", p.c_str());
+      if (!problems.empty()) ++bad;
+    }
+    // Areas name save keys in the one store all levels share, so a name is one level's only.
+    const std::vector<std::filesystem::path> paths(scenes.begin(), scenes.end());
+    const auto shared = checkAreaNamesAcrossScenes(content.loader, paths);
+    for (const auto& p : shared) std::fprintf(stderr, "%s\n", p.c_str());
+    if (!shared.empty()) ++bad;
+    if (bad) {
+      std::fprintf(stderr, "%d of %zu scenes have problems\n", bad, scenes.size());
+      return 1;
+    }
+    std::printf("%zu scenes checked, no problems\n", scenes.size());
+    return 0;
+  } catch (const SceneError& e) {
+    std::fprintf(stderr, "%s\n", e.what());
     return 1;
   }
-  std::printf("%zu scenes checked, no problems\n", scenes.size());
-  return 0;
 }
 
 }  // namespace tw

@@ -6,9 +6,11 @@
 
 #include "app/autopilot_options.h"
 #include "app/check_command.h"
+#include "app/number_options.h"
 #include "app/play_command.h"
 #include "app/sim_command.h"
 #include "autopilot/autopilot_persona.h"
+#include "engine/platform/clock.h"
 
 int main(int argc, char** argv) {
   CLI::App app{"thumbworks: a one-thumb idle-arcade game"};
@@ -19,13 +21,16 @@ int main(int argc, char** argv) {
   auto* level = simCommand->add_option("--level", sim.level, "level name from the build list");
   auto* scene = simCommand->add_option("--scene", sim.scene, "scene file (relative to content/ or absolute)");
   level->excludes(scene);
-  CLI::Option* seconds = simCommand->add_option("--seconds", sim.seconds, "game seconds to run");
-  simCommand->add_option("--seed", sim.seed, "random seed");
-  simCommand->add_option("--utc", sim.utc, "UTC clock at the start, in seconds since 1970");
+  CLI::Option* seconds = simCommand->add_option("--seconds", sim.seconds, "game seconds to run")
+                             ->check(tw::finiteNumberIn(0, tw::kMaxRunSeconds));
+  simCommand->add_option("--seed", sim.seed, "random seed")->check(tw::unsignedWholeNumber());
+  simCommand->add_option("--utc", sim.utc, "UTC clock at the start, in seconds since 1970")
+      ->check(tw::wholeNumberIn(0, tw::kLatestUtcSeconds));
   CLI::Option* simSave = simCommand->add_option("--save", sim.save, "save file (default: a store in memory)");
   simCommand->add_option("--prefs", sim.prefsFile, "JSON object of keys written before the scene loads");
   simCommand->add_option("--watch", sim.watch, "Component.field or Object/Path:Component.field");
-  simCommand->add_option("--fps", sim.fps, "frames per game second");
+  simCommand->add_option("--fps", sim.fps, "frames per game second")
+      ->check(tw::finiteNumberIn(0, tw::kMaxFramesPerSecond, true));
   simCommand->add_option("--script", sim.scriptFile, "JSON list of timed player actions (docs/cli.md)");
   simCommand->add_option("--trace", sim.traceFile,
                          "write one JSON line per event to this file (docs/cli.md)");
@@ -47,7 +52,8 @@ int main(int argc, char** argv) {
       playCommand->add_option("--save", play.save, "save file (default: the user's data folder)");
   auto* screenshot =
       playCommand->add_option("--screenshot", play.screenshot, "write a PNG of the game and quit");
-  auto* after = playCommand->add_option("--after", play.after, "seconds of play before the screenshot");
+  auto* after = playCommand->add_option("--after", play.after, "seconds of play before the screenshot")
+                    ->check(tw::finiteNumberIn(0, tw::kMaxRunSeconds));
   screenshot->needs(after);
   after->needs(screenshot);
   playCommand->add_flag("--low-power", play.lowPower, "30 frames a second instead of 60");
@@ -57,9 +63,12 @@ int main(int argc, char** argv) {
   playCommand
       ->add_option_function<double>(
           "--seconds", [&play](double s) { play.seconds = s; }, "close after this many seconds of play")
+      ->check(tw::finiteNumberIn(0, tw::kMaxRunSeconds))
       ->excludes(screenshot);
-  playCommand->add_option_function<std::uint64_t>(
-      "--seed", [&play](std::uint64_t s) { play.seed = s; }, "random seed of the world and the autopilot");
+  playCommand
+      ->add_option_function<std::uint64_t>(
+          "--seed", [&play](std::uint64_t s) { play.seed = s; }, "random seed of the world and the autopilot")
+      ->check(tw::unsignedWholeNumber());
   // --- the autopilot in the window (docs/autopilot.md) ---
   playCommand->add_flag("--bot", play.bot,
                         "the autopilot plays, into a temporary save unless --save is given");
@@ -67,7 +76,14 @@ int main(int argc, char** argv) {
   playCommand->add_option("--report", play.reportDir,
                           "folder for the autopilot's timeline, charts and summary");
 
-  CLI11_PARSE(app, argc, argv);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    // --help prints and ends well; every other parse error is bad usage, said in one line.
+    if (e.get_exit_code() == 0) return app.exit(e);
+    std::fprintf(stderr, "error: %s\n", e.what());
+    return 2;
+  }
 
   // An empty --save would quietly mean "no save" (sim) or "the player's save" (play).
   for (const CLI::Option* save : {simSave, playSave}) {

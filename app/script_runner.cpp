@@ -1,12 +1,13 @@
 #include "app/script_runner.h"
 
 #include <cstdio>
-#include <fstream>
 
 #include "app/device_script_steps.h"
 #include "engine/control/taps.h"
 #include "engine/device/device_services.h"
 #include "engine/device/simulated_ad_service.h"
+#include "engine/platform/clock.h"
+#include "engine/scene/json_file.h"
 #include "engine/store/pref_store.h"
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_input_field.h"
@@ -19,6 +20,15 @@ namespace {
 
 const char* const kActions[] = {"tap",      "joystick", "walkTo", "teleport",   "press",   "type",
                                 "adResult", "ads",      "review", "advanceUtc", "snapshot"};
+
+// A script is a short list of shallow steps; these leave room for long runs and nothing more.
+const JsonLimits kScriptLimits{std::size_t{4} << 20, 16};
+// Far beyond any level, and well inside a float, so a teleport cannot put the player at infinity.
+constexpr double kMaxCoordinate = 1e6;
+
+bool numberIn(const Json& v, double lo, double hi) {
+  return v.is_number() && v.get<double>() >= lo && v.get<double>() <= hi;
+}
 
 std::string describeStep(const ScriptStep& s) {
   char at[32];
@@ -33,17 +43,19 @@ std::string shapeProblem(const std::string& action, const Json& v) {
   if (action == "tap") return v == true ? "" : "\"tap\" takes true";
   if (action == "joystick") {
     if (!v.is_object() || !v.contains("x") || !v.contains("y") || !v.contains("seconds") ||
-        !v["x"].is_number() || !v["y"].is_number() || !v["seconds"].is_number() ||
+        !numberIn(v["x"], -1, 1) || !numberIn(v["y"], -1, 1) || !v["seconds"].is_number() ||
         v["seconds"].get<double>() < 0)
-      return "\"joystick\" takes {\"x\": number, \"y\": number, \"seconds\": number >= 0}";
+      return "\"joystick\" takes {\"x\": -1 to 1, \"y\": -1 to 1, \"seconds\": number >= 0}";
     return "";
   }
   if (action == "walkTo" || action == "press" || action == "snapshot")
     return v.is_string() && !v.get<std::string>().empty() ? "" : "\"" + action + "\" takes a non-empty text";
   if (action == "teleport") {
     if (v.is_string()) return "";
-    if (v.is_array() && v.size() == 3 && v[0].is_number() && v[1].is_number() && v[2].is_number()) return "";
-    return "\"teleport\" takes an object path or [x, y, z]";
+    if (v.is_array() && v.size() == 3 && numberIn(v[0], -kMaxCoordinate, kMaxCoordinate) &&
+        numberIn(v[1], -kMaxCoordinate, kMaxCoordinate) && numberIn(v[2], -kMaxCoordinate, kMaxCoordinate))
+      return "";
+    return "\"teleport\" takes an object path or [x, y, z], each within 1000000";
   }
   if (action == "type") {
     if (v.is_object() && v.contains("field") && v.contains("text") && v["field"].is_string() &&
@@ -58,7 +70,9 @@ std::string shapeProblem(const std::string& action, const Json& v) {
                  "\"unknown\"";
   if (isDeviceStep(action)) return deviceStepProblem(action, v);
   if (action == "advanceUtc")
-    return v.is_number() && v.get<double>() >= 0 ? "" : "\"advanceUtc\" takes seconds >= 0";
+    return numberIn(v, 0, static_cast<double>(kLatestUtcSeconds))
+               ? ""
+               : "\"advanceUtc\" takes seconds from 0 to " + std::to_string(kLatestUtcSeconds);
   return "unknown action";
 }
 
@@ -73,18 +87,13 @@ Json prefsToJson(const PrefStore& store) {
 }
 
 std::optional<ScriptRunner> ScriptRunner::load(const std::string& file, std::string& error) {
-  std::ifstream in(file);
-  if (!in) {
-    error = file + ": cannot be read";
+  std::string readError;
+  std::optional<Json> parsed = readJsonFile(file, kScriptLimits, readError);
+  if (!parsed) {
+    error = file + ": " + readError;
     return std::nullopt;
   }
-  Json doc;
-  try {
-    doc = Json::parse(in);
-  } catch (const Json::parse_error& e) {
-    error = file + ": is not valid JSON: " + e.what();
-    return std::nullopt;
-  }
+  const Json& doc = *parsed;
   if (!doc.is_array()) {
     error = file + ": expected a list of steps";
     return std::nullopt;

@@ -4,16 +4,17 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 
 #include "app/autopilot_runs.h"
 #include "app/game_setup.h"
+#include "app/number_options.h"
 #include "app/script_runner.h"
 #include "app/trace_file.h"
 #include "autopilot/autopilot_session.h"
 #include "engine/platform/log.h"
 #include "engine/scene/field_watch.h"
+#include "engine/scene/json_file.h"
 #include "engine/store/pref_store.h"
 #include "engine/world/world.h"
 #include "game/registry/register_game.h"
@@ -24,23 +25,23 @@ namespace {
 
 // --prefs FILE: a JSON object of keys to whole numbers or texts, written before the scene loads.
 bool applyPrefsFile(const std::string& file, PrefStore& store, std::string& error) {
-  std::ifstream in(file);
-  if (!in) {
-    error = file + ": cannot be read";
+  std::string readError;
+  std::optional<Json> parsed = readJsonFile(file, JsonLimits{std::size_t{8} << 20, 4}, readError);
+  if (!parsed) {
+    error = file + ": " + readError;
     return false;
   }
-  Json doc;
-  try {
-    doc = Json::parse(in);
-  } catch (const Json::parse_error& e) {
-    error = file + ": is not valid JSON: " + e.what();
-    return false;
-  }
+  const Json& doc = *parsed;
   if (!doc.is_object()) {
     error = file + ": expected an object of keys to whole numbers or texts";
     return false;
   }
   for (const auto& [key, value] : doc.items()) {
+    // An unsigned literal above 2^63 would be stored wrapped (2^64 - 1 as -1).
+    if (value.is_number_unsigned() && value.get<std::uint64_t>() > std::uint64_t{INT64_MAX}) {
+      error = file + ": \"" + key + "\": " + value.dump() + " is beyond a 64-bit whole number";
+      return false;
+    }
     if (value.is_number_integer())
       store.setInt(key, value.get<std::int64_t>());
     else if (value.is_string())
@@ -83,7 +84,9 @@ int runSim(const SimOptions& options) {
       return 2;
     }
   }
-  if (options.fps <= 0 || !std::isfinite(options.seconds) || options.seconds < 0) {
+  // The command line refuses these already; written so that NaN fails too.
+  if (!(options.fps > 0 && options.fps <= kMaxFramesPerSecond) ||
+      !(options.seconds >= 0 && options.seconds <= kMaxRunSeconds)) {
     std::fprintf(stderr, "error: --seconds must be zero or more and --fps more than zero\n");
     return 2;
   }

@@ -6,6 +6,10 @@
 
 namespace tw {
 
+// 9999-12-31 23:59:59 UTC: the last second any stored or given time may name. Times from 0 (1970)
+// to this leave day arithmetic far from the 64-bit edges.
+constexpr std::int64_t kLatestUtcSeconds = 253402300799;
+
 class UtcClock {
  public:
   virtual ~UtcClock() = default;

@@ -1,7 +1,9 @@
 // Reading field values from content: numbers, vectors, colours and references.
 #include "engine/reflect/field_traits.h"
 
+#include <cmath>
 #include <cstdio>
+#include <limits>
 
 namespace tw::detail {
 
@@ -28,7 +30,11 @@ std::string jsonTypeName(const Json& j) {
 
 float readNumber(const Json& j) {
   if (!j.is_number()) throw FieldError("expected a number, got " + jsonTypeName(j));
-  return j.get<float>();
+  // Converting a double beyond a float's range is undefined, not infinite.
+  const double v = j.get<double>();
+  if (!(std::fabs(v) <= static_cast<double>(std::numeric_limits<float>::max())))
+    throw FieldError("number out of range: " + j.dump());
+  return static_cast<float>(v);
 }
 
 namespace {

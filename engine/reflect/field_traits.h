@@ -44,6 +44,9 @@ struct FieldTraits<int> {
   static Json toJson(int v) { return v; }
   static int fromJson(const Json& j, const RefResolver&) {
     if (!j.is_number_integer()) throw FieldError("expected a whole number, got " + detail::jsonTypeName(j));
+    // An unsigned literal above 2^63 would wrap into range as a signed one.
+    if (j.is_number_unsigned() && j.get<unsigned long long>() > INT32_MAX)
+      throw FieldError("number out of range: " + j.dump());
     auto v = j.get<long long>();
     if (v < INT32_MIN || v > INT32_MAX) throw FieldError("number out of range: " + j.dump());
     return static_cast<int>(v);

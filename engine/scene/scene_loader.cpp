@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "engine/reflect/field_traits.h"
+#include "engine/scene/json_file.h"
 #include "engine/world/type_info.h"
 #include "engine/world/world.h"
 
@@ -25,6 +26,14 @@ std::string joinProblems(const std::vector<std::string>& problems) {
 }
 
 constexpr int kMaxTemplateDepth = 16;
+// Limits that keep a hostile file from exhausting the stack, the memory or the patience of the
+// checker. The template depth alone limits nesting, not copies: a template that includes itself
+// twice would make 2^16 copies, so the objects of one build are counted too. A shipped level
+// has a few hundred objects and is nested about a dozen deep.
+constexpr int kMaxObjectDepth = 64;  // objects inside objects, through templates too
+constexpr int kMaxObjects = 20000;
+constexpr std::size_t kMaxProblems = 200;
+const JsonLimits kContentLimits{std::size_t{8} << 20, 64};
 
 const char* const kObjectKeys[] = {"name",  "tag",        "active",   "position", "rotation",
                                    "scale", "components", "children", "template", "set"};
@@ -78,9 +87,11 @@ class Builder {
       return {};
     }
     Scope scope{&roots_, nullptr, {}};
-    for (const Json& entry : doc["objects"])
+    for (const Json& entry : doc["objects"]) {
+      if (stopped_) break;
       if (auto object = buildObject(entry, display, "", scope, 0)) roots_.push_back(std::move(object));
-    resolvePending();
+    }
+    if (!stopped_) resolvePending();
     return std::move(roots_);
   }
 
@@ -97,10 +108,42 @@ class Builder {
 
   void problem(const std::string& file, const std::string& objectPath, const std::string& field,
                const std::string& message) {
+    if (stopped_) return;
     std::string line = file;
     if (!objectPath.empty()) line += ": " + objectPath;
     if (!field.empty()) line += ": " + field;
     problems_.push_back(line + ": " + message);
+    if (problems_.size() >= kMaxProblems)
+      stop(file, "more than " + std::to_string(kMaxProblems) + " problems; the rest are not listed");
+  }
+
+  // Ends the build: nothing more is made or reported after this last line.
+  void stop(const std::string& file, const std::string& why) {
+    if (stopped_) return;
+    problems_.push_back(file + ": " + why);
+    stopped_ = true;
+  }
+
+  // Counts an object about to be made; false (and the build stopped) past the limit.
+  bool makeRoomForObject(const std::string& file, const std::string& path) {
+    if (++objectsMade_ <= kMaxObjects) return true;
+    stop(file, path + ": more than " + std::to_string(kMaxObjects) +
+                   " objects (a template that includes itself?); loading stopped");
+    return false;
+  }
+
+  // The object nesting of the whole build, counted on the way down and back.
+  struct Nesting {
+    explicit Nesting(int& depth) : depth_(depth) { ++depth_; }
+    ~Nesting() { --depth_; }
+    Nesting(const Nesting&) = delete;
+    Nesting& operator=(const Nesting&) = delete;
+    int& depth_;
+  };
+  bool tooDeep(const std::string& file, const std::string& path) {
+    if (nesting_ <= kMaxObjectDepth) return false;
+    problem(file, path, "children", "objects nested more than " + std::to_string(kMaxObjectDepth) + " deep");
+    return true;
   }
 
   std::string displayName(const fs::path& file) const {
@@ -111,17 +154,30 @@ class Builder {
   }
 
   Json readJson(const fs::path& file, const std::string& display) {
-    std::ifstream in(file);
-    if (!in) {
-      problem(display, "", "", "cannot be read");
+    std::string error;
+    std::optional<Json> doc = readJsonFile(file, kContentLimits, error);
+    if (!doc) {
+      problem(display, "", "", error);
       return nullptr;
     }
-    try {
-      return Json::parse(in);
-    } catch (const Json::parse_error& e) {
-      problem(display, "", "", std::string("is not valid JSON: ") + e.what());
-      return nullptr;
-    }
+    return std::move(*doc);
+  }
+
+  // A template is read once per build however many instances it has; a file that failed is
+  // reported once.
+  const Json& readTemplate(const fs::path& file, const std::string& display) {
+    auto found = templates_.find(file);
+    if (found == templates_.end()) found = templates_.emplace(file, readJson(file, display)).first;
+    return found->second;
+  }
+
+  // The object's name when it has a usable one; a problem otherwise.
+  std::string readName(const Json& j, const std::string& file, const std::string& path) {
+    if (!j.contains("name")) return {};
+    const Json& name = j["name"];
+    if (name.is_string()) return name.get<std::string>();
+    problem(file, path, "name", "expected a text, got " + detail::jsonTypeName(name));
+    return {};
   }
 
   // Template paths stay inside the content folder.
@@ -133,14 +189,21 @@ class Builder {
 
   std::unique_ptr<GameObject> buildObject(const Json& j, const std::string& file,
                                           const std::string& parentPath, const Scope& scope, int depth) {
+    if (stopped_) return nullptr;
     if (!j.is_object()) {
       problem(file, parentPath, "", "an object entry must be a JSON object");
       return nullptr;
     }
-    const std::string name = j.value("name", std::string());
+    const bool namedByText = j.contains("name") && j["name"].is_string();
+    const std::string name = namedByText ? j["name"].get<std::string>() : std::string();
     const std::string shownName = name.empty() ? "<unnamed>" : name;
     const std::string path = parentPath.empty() ? shownName : parentPath + "/" + shownName;
-    if (!j.contains("name") || !j["name"].is_string() || name.empty()) {
+    const Nesting nesting(nesting_);
+    if (tooDeep(file, path)) return nullptr;
+    if (j.contains("name") && !namedByText) {
+      readName(j, file, path);
+      if (!j.contains("template")) return nullptr;
+    } else if (name.empty()) {
       problem(file, path, "name", "every object needs a non-empty name");
       if (!j.contains("template")) return nullptr;
     }
@@ -152,6 +215,7 @@ class Builder {
       if (!object) return nullptr;
       if (!name.empty()) object->setName(name);
     } else {
+      if (!makeRoomForObject(file, path)) return nullptr;
       object = std::make_unique<GameObject>(world_, name);
     }
     readObjectValues(*object, j, file, path);
@@ -182,8 +246,10 @@ class Builder {
       problem(file, path, "children", "expected a list of objects");
       return;
     }
-    for (const Json& c : j["children"])
+    for (const Json& c : j["children"]) {
+      if (stopped_) return;
       if (auto child = buildObject(c, file, path, scope, depth)) object.buildChild(std::move(child));
+    }
   }
 
   void readObjectValues(GameObject& object, const Json& j, const std::string& file, const std::string& path) {
@@ -222,7 +288,11 @@ class Builder {
       return nullptr;
     }
     const std::string display = displayName(*tpath);
-    const Json doc = readJson(*tpath, display);
+    if (std::find(expanding_.begin(), expanding_.end(), *tpath) != expanding_.end()) {
+      problem(file, path, "template", "\"" + name + "\" includes itself");
+      return nullptr;
+    }
+    const Json& doc = readTemplate(*tpath, display);
     if (doc.is_null()) {
       problem(file, path, "template", "template \"" + name + "\" could not be loaded");
       return nullptr;
@@ -233,12 +303,18 @@ class Builder {
       return nullptr;
     }
     const Json& rootEntry = doc["objects"][0];
-    const std::string rootName = rootEntry.value("name", std::string());
+    if (!rootEntry.is_object()) {
+      problem(display, "", "objects", "the template's root must be a JSON object");
+      return nullptr;
+    }
+    const std::string rootName = readName(rootEntry, display, path);
+    if (!makeRoomForObject(display, path)) return nullptr;
     // The template's own paths start at its root, whatever name the instance gets.
     auto placeholder = std::make_unique<GameObject>(world_, rootName);
     Scope scope{nullptr, placeholder.get(), rootName};
-    Json entry = rootEntry;
-    auto object = buildTemplateRoot(entry, display, path, scope, depth + 1, std::move(placeholder));
+    expanding_.push_back(*tpath);
+    auto object = buildTemplateRoot(rootEntry, display, path, scope, depth + 1, std::move(placeholder));
+    expanding_.pop_back();
     return object;
   }
 
@@ -251,7 +327,7 @@ class Builder {
       auto inner = buildFromTemplate(j, file, path, depth);
       if (!inner) return nullptr;
       object = std::move(inner);
-      object->setName(j.value("name", object->name()));
+      if (j.contains("name") && j["name"].is_string()) object->setName(j["name"].get<std::string>());
       scope.templateRoot = object.get();
     }
     readObjectValues(*object, j, file, path);
@@ -358,6 +434,8 @@ class Builder {
         p.field->set(*p.component, p.value, resolver);
       } catch (const FieldError& e) {
         problem(p.file, p.objectPath, p.component->typeInfo().name + "." + p.field->name, e.what());
+      } catch (const Json::exception& e) {
+        problem(p.file, p.objectPath, p.component->typeInfo().name + "." + p.field->name, e.what());
       }
     }
     pending_.clear();
@@ -368,6 +446,11 @@ class Builder {
   std::vector<std::unique_ptr<GameObject>> roots_;
   std::vector<PendingRef> pending_;
   std::vector<std::string> problems_;
+  std::map<fs::path, Json> templates_;
+  std::vector<fs::path> expanding_;  // the templates being built, outermost first
+  int nesting_ = 0;
+  int objectsMade_ = 0;
+  bool stopped_ = false;
 };
 
 }  // namespace

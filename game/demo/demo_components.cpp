@@ -1,5 +1,6 @@
 #include "game/demo/demo_components.h"
 
+#include <climits>
 #include <stdexcept>
 
 #include "engine/store/pref_store.h"
@@ -12,7 +13,7 @@ void DemoSpinner::Update() {
 }
 
 void DemoCounter::Start() {
-  total = static_cast<int>(world().prefs().getInt("DemoTotal", 0));
+  total = static_cast<int>(world().prefs().getIntIn("DemoTotal", INT_MIN, INT_MAX, 0));
   startSequence(Count());
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/physics/collider.h"
+#include "engine/platform/clock.h"
 #include "engine/store/pref_store.h"
 #include "engine/tween/tweens.h"
 #include "engine/world/game_object.h"
@@ -28,17 +29,19 @@ constexpr int kPriceStep = 200;
 
 int Chicken::GetLevel() const {
   // A stored value outside the known levels (an edited save) is read as the nearest one.
-  const auto stored = world().prefs().getInt(dataKey + kLevelSuffix, 0);
-  return static_cast<int>(std::clamp<std::int64_t>(stored, 0, maxLevel - 1)) + 1;
+  const auto stored = world().prefs().getIntIn(dataKey + kLevelSuffix, 0, std::max(0, maxLevel - 1), 0);
+  return static_cast<int>(stored) + 1;
 }
 
 int Chicken::speedLevel() const {
   // Clamped like the level: a speed level above 4 would make the laying interval 0 or less.
-  const auto stored = world().prefs().getInt(dataKey + kSpeedSuffix, 0);
-  return static_cast<int>(std::clamp<std::int64_t>(stored, 0, kMaxSpeedLevel));
+  return static_cast<int>(world().prefs().getIntIn(dataKey + kSpeedSuffix, 0, kMaxSpeedLevel, 0));
 }
 
-std::int64_t Chicken::bornTime() const { return world().prefs().getInt(dataKey + kBornSuffix, 0); }
+// Inside the clock's window, so that the age in days cannot overflow; 0 stays "not born yet".
+std::int64_t Chicken::bornTime() const {
+  return world().prefs().getIntIn(dataKey + kBornSuffix, 0, kLatestUtcSeconds, 0);
+}
 
 std::int64_t Chicken::now() const { return UiManager::CurrentTime(world()); }
 

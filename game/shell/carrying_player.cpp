@@ -14,7 +14,7 @@ void CarryingPlayer::Start() {
   anim = self.getComponent<Animator>();
   if (!anim) anim = self.getComponentInChildren<Animator>(true);
   if (auto* holder = self.getComponentInChildren<CarryHolder>(true)) carryHolder = &holder->gameObject();
-  cashAmount = static_cast<int>(world().prefs().getInt(station::kTotalCashKey, 0));
+  cashAmount = storedCash();
   startSequence(AutoSaveAssets());
 }
 

@@ -159,6 +159,8 @@ class CarryingPlayer : public Component {
   Ref<GameObject> uiTriggerSpot_;  // the spot uiTriggerStayTime is counted for
   void enterMoneyPile(GameObject& volume);
   void enterBin(GameObject& volume);
+  // "TotalCash" as the 32-bit total reads it.
+  int storedCash() const;
   void stayOnLock(GameObject& volume);
 
   SequenceHandle cloudAni_;

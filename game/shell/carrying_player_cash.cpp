@@ -67,6 +67,12 @@ void CarryingPlayer::addCashUnit() {
   if (cashAmount < INT_MAX) ++cashAmount;
 }
 
+int CarryingPlayer::storedCash() const {
+  // Saturated, not wrapped: 2^31 in an edited save must not read as -2^31. The game itself never
+  // stores less than 0; a negative total in a damaged save reads as it always has.
+  return static_cast<int>(world().prefs().getIntIn(station::kTotalCashKey, INT_MIN, INT_MAX, 0));
+}
+
 Task CarryingPlayer::AutoSaveAssets() {
   while (true) {
     co_await wait(kSaveInterval);
@@ -75,8 +81,9 @@ Task CarryingPlayer::AutoSaveAssets() {
 }
 
 void CarryingPlayer::SaveAssets() {
-  PrefStore& prefs = world().prefs();
-  if (prefs.getInt(station::kTotalCashKey, 0) != cashAmount) prefs.setInt(station::kTotalCashKey, cashAmount);
+  // Compared with the stored value as it reads, so that loading a clamped total alone writes
+  // nothing.
+  if (storedCash() != cashAmount) world().prefs().setInt(station::kTotalCashKey, cashAmount);
 }
 
 }  // namespace tw

@@ -18,7 +18,9 @@ void ObjectLock::Start() {
   if (unlockPrice <= 0) return;  // no payment can start; the label stays as the content has it
   // The remaining price is loaded with or without a label, so a partly paid lock never asks for
   // its full price again after a restart.
-  const int remaining = static_cast<int>(prefs.getInt(remainPriceKey(), unlockPrice));
+  // Never more than the editor's price, nor less than 0: a save holding 2^63 - 1 must not wrap
+  // to a negative price and open the lock for free.
+  const int remaining = static_cast<int>(prefs.getIntIn(remainPriceKey(), 0, unlockPrice, unlockPrice));
   if (remaining <= 0) {
     // Paid in full, but the game ended in the moment before the unlock was stored: the
     // payment cannot restart on a price of 0, so finish the unlock here (without the shake).

@@ -1,10 +1,13 @@
 // The HUD: play flow, counters, day counter, ratings prompt, money text.
 #include "game/shell/ui_manager.h"
 
+#include <algorithm>
+#include <climits>
 #include <memory>
 #include <optional>
 
 #include "engine/device/device_services.h"
+#include "engine/platform/clock.h"
 #include "engine/store/pref_store.h"
 #include "engine/world/world.h"
 #include "game/shell/carrying_player.h"
@@ -65,7 +68,11 @@ std::string UiManager::FormatNumber(int n) {
   return std::to_string(n);
 }
 
-std::int64_t UiManager::CurrentTime(const World& world) { return world.clock().nowWholeSeconds(); }
+// Held inside the window of stored times, so that the day arithmetic on any two of them cannot
+// overflow whatever the clock was set to.
+std::int64_t UiManager::CurrentTime(const World& world) {
+  return std::clamp<std::int64_t>(world.clock().nowWholeSeconds(), 0, kLatestUtcSeconds);
+}
 
 void UiManager::Awake() { claimInstance(); }
 
@@ -81,7 +88,8 @@ void UiManager::Start() {
 
 void UiManager::computeDays() {
   PrefStore& prefs = world().prefs();
-  std::int64_t start = prefs.getInt(kStartUtcKey);
+  // A start outside the window (an edited save) reads as its nearest end; 0 is "never started".
+  std::int64_t start = prefs.getIntIn(kStartUtcKey, 0, kLatestUtcSeconds, 0);
   if (start == 0) {
     start = CurrentTime();
     prefs.setInt(kStartUtcKey, start);
@@ -95,7 +103,8 @@ void UiManager::computeDays() {
 void UiManager::dayPrice() {
   PrefStore& prefs = world().prefs();
   const std::string key = std::string(kPriceTodayKey) + std::to_string(days);
-  priceToday = static_cast<int>(prefs.getInt(key));
+  // A negative price is drawn again, as before; only what an int cannot hold is cut.
+  priceToday = static_cast<int>(prefs.getIntIn(key, 0, INT_MAX, 0));
   if (priceToday > 0) return;
   // The first day never gets the lowest price.
   priceToday = days <= 1 ? world().random().fromTo(2, 5) : world().random().fromTo(1, 5);

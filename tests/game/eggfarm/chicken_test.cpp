@@ -144,6 +144,35 @@ class ChickenTest : public EggsFixture {
 
 // --- A new chicken ---------------------------------------------------------------------------
 
+TEST_F(ChickenTest, aBirthAtTheSixtyFourBitEdgesIsReadInsideTheClocksWindow) {
+  struct Case {
+    const char* name;
+    std::int64_t stored;
+    std::int64_t storedAfter;  // a birth before 1970 is none: the hen is born now
+  };
+  const std::int64_t now = static_cast<std::int64_t>(kStartUtc);
+  const Case cases[] = {
+      {"Largest", INT64_MAX, INT64_MAX},  // its death time would overflow
+      {"AfterYear9999", kLatestUtcSeconds + 1, kLatestUtcSeconds + 1},
+      {"Smallest", INT64_MIN, now},  // its age would overflow
+      {"Before1970", -1, now},
+  };
+  std::vector<Chicken*> hens;
+  for (const Case& c : cases) {
+    prefs().setInt(keyOf(c.name) + "_born", c.stored);
+    hens.push_back(&chicken(c.name));
+  }
+  live(1);
+  for (std::size_t i = 0; i < hens.size(); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    // Born in the future (a clock set back) or just now: age 1, alive, laying.
+    EXPECT_EQ(text(hens[i]->ageText), "Age: 1/3");
+    EXPECT_TRUE(shown(hens[i]->upgradeTrigger));
+    EXPECT_FALSE(shown(hens[i]->revivalTrigger));
+    EXPECT_EQ(prefs().getInt(keyOf(cases[i].name) + "_born"), cases[i].storedAfter);
+  }
+}
+
 TEST_F(ChickenTest, aNewChickenIsBornNowAndReadsAgeOneLevelOneAndSevenSeconds) {
   Chicken& c = chicken();
   run(kFrame);

@@ -383,6 +383,47 @@ TEST_F(CashPile, theCashTotalStopsAtTheLargestIntInsteadOfWrapping) {
 
 // --- Bins, the stack, swelling areas ----------------------------------------------------------
 
+// --- The stored cash total ---------------------------------------------------------------------
+
+struct StoredCashCase {
+  const char* name;
+  std::int64_t stored;
+  int cash;
+};
+
+void PrintTo(const StoredCashCase& c, std::ostream* os) { *os << c.name; }
+
+class StoredCashTest : public CarryingPlayerTest, public ::testing::WithParamInterface<StoredCashCase> {};
+
+TEST_P(StoredCashTest, aStoredTotalBeyondAnIntSaturatesAndLoadingAloneWritesNothingBack) {
+  world.prefs().setInt("TotalCash", GetParam().stored);
+  TestCarrier& p = makePlayer();
+  EXPECT_EQ(p.cashAmount, GetParam().cash);
+  run(2.5);  // two auto-saves
+  EXPECT_EQ(world.prefs().getInt("TotalCash"), GetParam().stored) << "written back";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stored, StoredCashTest,
+    ::testing::Values(
+        StoredCashCase{"two_to_the_31_would_wrap_to_the_smallest_int", std::int64_t{1} << 31, INT_MAX},
+        StoredCashCase{"two_to_the_32_plus_5_would_wrap_to_5", (std::int64_t{1} << 32) + 5, INT_MAX},
+        StoredCashCase{"largest", INT64_MAX, INT_MAX}, StoredCashCase{"the_largest_int", INT_MAX, INT_MAX},
+        StoredCashCase{"some", 1234, 1234},
+        // The game never stores a debt, but one in the int range reads as it always did.
+        StoredCashCase{"minus_five", -5, -5}, StoredCashCase{"the_smallest_int", INT_MIN, INT_MIN},
+        StoredCashCase{"below_the_smallest_int", std::int64_t{INT_MIN} - 1, INT_MIN},
+        StoredCashCase{"smallest", INT64_MIN, INT_MIN}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CarryingPlayerTest, aSaturatedTotalIsStoredOnceTheCashChanges) {
+  world.prefs().setInt("TotalCash", std::int64_t{1} << 40);
+  TestCarrier& p = makePlayer();
+  p.cashAmount -= 10;  // a purchase
+  run(1.5);
+  EXPECT_EQ(world.prefs().getInt("TotalCash"), INT_MAX - 10);
+}
+
 TEST_F(CarryingPlayerTest, aBinSwallowsTheStackTopFirstOneItemEveryPointFifteenSeconds) {
   TestCarrier& player = makePlayer();
   player.carry(3);

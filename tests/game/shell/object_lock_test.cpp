@@ -71,6 +71,37 @@ TEST_F(ObjectLockTest, aPartlyPaidLockShowsItsRemainingPriceAfterARestart) {
   EXPECT_EQ(p.label->text, "120");
 }
 
+struct StoredPriceCase {
+  const char* name;
+  std::int64_t stored;
+  int price;  // 0: the lock opened at the start
+};
+
+void PrintTo(const StoredPriceCase& c, std::ostream* os) { *os << c.name; }
+
+class StoredPriceTest : public ObjectLockTest, public ::testing::WithParamInterface<StoredPriceCase> {};
+
+TEST_P(StoredPriceTest, aStoredRemainingPriceIsReadBetweenZeroAndTheEditorPrice) {
+  world.prefs().setInt("Yard_Gate_remainPrice", GetParam().stored);
+  Parts p = makeLock(500);
+  EXPECT_EQ(p.lock->unlockPrice, GetParam().price);
+  EXPECT_EQ(p.lock->IsUnlock(), GetParam().price == 0);
+  EXPECT_EQ(p.blockObj->activeSelf(), GetParam().price == 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stored, StoredPriceTest,
+    ::testing::Values(StoredPriceCase{"largest_would_wrap_to_minus_one_and_open_free", INT64_MAX, 500},
+                      StoredPriceCase{"two_to_the_32_would_wrap_to_zero", std::int64_t{1} << 32, 500},
+                      StoredPriceCase{"two_to_the_32_plus_7_would_wrap_to_7", (std::int64_t{1} << 32) + 7,
+                                      500},
+                      StoredPriceCase{"one_above_the_editor_price", 501, 500},
+                      StoredPriceCase{"the_editor_price", 500, 500}, StoredPriceCase{"one", 1, 1},
+                      // Paid in full before the unlock was stored: it finishes, as before.
+                      StoredPriceCase{"zero", 0, 0}, StoredPriceCase{"minus_one", -1, 0},
+                      StoredPriceCase{"smallest", INT64_MIN, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(ObjectLockTest, aPartlyPaidLockWithoutAPriceLabelKeepsItsRemainingPriceToo) {
   // Otherwise a restart would ask for the full price again and the paid cash would be lost.
   world.prefs().setInt("Yard_Gate_remainPrice", 120);

@@ -146,6 +146,53 @@ INSTANTIATE_TEST_SUITE_P(
                       DayCase{"clock_72h_back", -72, -2}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct StoredStartCase {
+  const char* name;
+  std::int64_t stored;
+  int day;
+  std::int64_t storedAfter;
+};
+
+void PrintTo(const StoredStartCase& c, std::ostream* os) { *os << c.name; }
+
+class StoredStartTest : public HudTest, public ::testing::WithParamInterface<StoredStartCase> {};
+
+TEST_P(StoredStartTest, AStartOutsideTheClocksWindowReadsAsItsNearestEndWithoutOverflow) {
+  store->setInt("StartUTC", GetParam().stored);
+  GameStart game(*store, kFirstStart);
+  EXPECT_EQ(game.hud().days, GetParam().day);
+  EXPECT_EQ(store->getInt("StartUTC"), GetParam().storedAfter);
+}
+
+// A start in year 9999 reads as a clock set far back: (1.7e9 - 253402300799) / 86400 + 1 days.
+constexpr int kDayOfAStartInYear9999 = -2913220;
+
+INSTANTIATE_TEST_SUITE_P(
+    Edges, StoredStartTest,
+    ::testing::Values(StoredStartCase{"largest", INT64_MAX, kDayOfAStartInYear9999, INT64_MAX},
+                      StoredStartCase{"a_second_after_year_9999", kLatestUtcSeconds + 1,
+                                      kDayOfAStartInYear9999, kLatestUtcSeconds + 1},
+                      StoredStartCase{"the_last_second_of_year_9999", kLatestUtcSeconds,
+                                      kDayOfAStartInYear9999, kLatestUtcSeconds},
+                      // Before 1970 is no start at all: this start is the first, as for a missing key.
+                      StoredStartCase{"smallest", INT64_MIN, 1, 1'700'000'000},
+                      StoredStartCase{"a_second_before_1970", -1, 1, 1'700'000'000},
+                      StoredStartCase{"a_day_earlier", 1'700'000'000 - 86'400, 2, 1'700'000'000 - 86'400}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HudTest, AClockBeyondTheWindowReadsAsItsNearestEnd) {
+  {
+    GameStart future(*store, 1e300);
+    EXPECT_EQ(future.hud().CurrentTime(), kLatestUtcSeconds);
+    EXPECT_EQ(future.hud().days, 1);
+  }
+  // The first start above stored the window's last second; a clock before 1970 is 0, and the
+  // days in between are counted without overflow.
+  GameStart past(*store, -1e300);
+  EXPECT_EQ(past.hud().CurrentTime(), 0);
+  EXPECT_EQ(past.hud().days, -2932895);
+}
+
 TEST_F(HudTest, TheDayCounterDoesNotAdvanceWhileTheGameRuns) {
   GameStart game(*store, kFirstStart);
   game.clock.advance(50 * kHour);
@@ -160,6 +207,32 @@ TEST_F(HudTest, ThePriceOfTheDayIsDrawnWhenTheDayIsCountedAndStored) {
   EXPECT_GE(game.hud().priceToday, 2);
   EXPECT_LE(game.hud().priceToday, 5);
   EXPECT_EQ(store->getInt("PriceToday_1"), game.hud().priceToday);
+}
+
+TEST_F(HudTest, AStoredPriceOfTheDayBeyondAnIntIsCutNotWrapped) {
+  struct Case {
+    std::int64_t stored;
+    bool drawnAgain;
+    int price;  // when not drawn again
+  };
+  const Case cases[] = {{std::int64_t{1} << 32, false, INT_MAX},        // would wrap to 0 and be drawn again
+                        {(std::int64_t{1} << 32) + 3, false, INT_MAX},  // would wrap to 3
+                        {INT64_MIN, true, 0},
+                        {-3, true, 0},
+                        {4, false, 4}};
+  for (const Case& c : cases) {
+    auto fresh = PrefStore::openInMemory();
+    fresh->setInt("StartUTC", static_cast<std::int64_t>(kFirstStart));
+    fresh->setInt("PriceToday_1", c.stored);
+    GameStart game(*fresh, kFirstStart);
+    if (c.drawnAgain) {
+      EXPECT_GE(game.hud().priceToday, 2) << c.stored;
+      EXPECT_LE(game.hud().priceToday, 5) << c.stored;
+      EXPECT_EQ(fresh->getInt("PriceToday_1"), game.hud().priceToday) << c.stored;
+    } else {
+      EXPECT_EQ(game.hud().priceToday, c.price) << c.stored;
+    }
+  }
 }
 
 TEST_F(HudTest, ADrawnPriceStaysForTheWholeDay) {
