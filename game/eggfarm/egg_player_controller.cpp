@@ -48,9 +48,7 @@ void EggPlayerController::registerStations() {
   table.add<Self>(kEggShelfTrigger, kModule,
                   {.enter = &Self::enterShelf,
                    .exit = [](Self& player, GameObject&) { player.isDeliverObjects = false; }});
-  table.add<Self>(kUIUpgradeTrigger, kModule,
-                  {.stay = [](Self& player, GameObject& volume) { player.stayOnChickenSpot(volume, false); },
-                   .exit = &Self::leaveChickenSpot});
+  // A chicken's upgrade spot is the shell's "UIUpgradeTrigger" row, met through the hooks below.
   table.add<Self>(kUIRevivalTrigger, kModule,
                   {.stay = [](Self& player, GameObject& volume) { player.stayOnChickenSpot(volume, true); },
                    .exit = &Self::leaveChickenSpot});
@@ -58,6 +56,10 @@ void EggPlayerController::registerStations() {
 
 void EggPlayerController::stayOnChickenSpot(GameObject& volume, bool revival) {
   if (!stayOnPanelSpot(volume)) return;
+  openChickenPanel(volume, revival);
+}
+
+void EggPlayerController::openChickenPanel(GameObject& volume, bool revival) {
   currChicken = volume.getComponentInParent<Chicken>();
   if (!UiManager::instance) return;
   UiManager& hud = *UiManager::instance;
@@ -66,6 +68,11 @@ void EggPlayerController::stayOnChickenSpot(GameObject& volume, bool revival) {
 
 void EggPlayerController::leaveChickenSpot(GameObject& volume) {
   leavePanelSpot(volume);
+  leaveUpgradeSpot(volume);
+}
+
+void EggPlayerController::leaveUpgradeSpot(GameObject& volume) {
+  // The stay has ended; the chicken shows whichever of its spots fits its state now.
   if (Chicken* chicken = volume.getComponentInParent<Chicken>()) chicken->SettingTriggers();
 }
 

@@ -44,7 +44,7 @@ class EggPlayerController : public CarryingPlayer, public SingleInstance<EggPlay
   static constexpr std::string_view kEggTemplate = "Egg";
   static constexpr std::string_view kPickEggTrigger = "PickEggTrigger";
   static constexpr std::string_view kEggShelfTrigger = "EggShelfTrigger";
-  static constexpr std::string_view kUIUpgradeTrigger = "UIUpgradeTrigger";
+  static constexpr std::string_view kUIUpgradeTrigger = station::kUIUpgradeTrigger;
   static constexpr std::string_view kUIRevivalTrigger = "UIRevivalTrigger";
 
   int totalChicken = 0;        // chickens in the scene; each adds itself when it starts
@@ -80,12 +80,15 @@ class EggPlayerController : public CarryingPlayer, public SingleInstance<EggPlay
  protected:
   void resetCarryType() override { carryType = CarryObjType::None; }
   void checkLevelContent(std::vector<std::string>& problems) const override;
+  void openUpgradePanel(GameObject& volume) override { openChickenPanel(volume, false); }
+  void leaveUpgradeSpot(GameObject& volume) override;
 
  private:
   // The end of a picked egg's jump: a copy of the "Egg" template goes on top of the stack with
   // the flying egg's level, and the flying egg goes.
   void landEgg(GameObject& flying);
   void stayOnChickenSpot(GameObject& volume, bool revival);
+  void openChickenPanel(GameObject& volume, bool revival);
   void leaveChickenSpot(GameObject& volume);
   void stayOnEggBox(GameObject& volume);
   void enterShelf(GameObject& volume);

@@ -8,6 +8,7 @@
 #include "engine/physics/register_physics.h"
 #include "engine/ui/register_ui.h"
 #include "engine/visual/register_visual.h"
+#include "game/business/register_business.h"
 #include "game/demo/demo_components.h"
 #include "game/eggfarm/register_eggfarm.h"
 #include "game/shell/register_shell.h"
@@ -25,6 +26,7 @@ void registerGameComponents() {
   registerAudioComponents();
   registerShellComponents();
   registerEggfarmComponents();
+  registerBusinessComponents();
   registerDemoComponents();
 }
 

@@ -34,6 +34,9 @@ inline constexpr std::string_view kTriggerAreaTag = "TriggerArea";
 inline constexpr std::string_view kMoneyTrigger = "MoneyTrigger";
 inline constexpr std::string_view kObjectTrigger = "ObjectTrigger";
 inline constexpr std::string_view kBinTrigger = "BinTrigger";
+// The spot that opens a level's upgrade panel after a stay: a chicken's on the farm, an area's
+// in a business level.
+inline constexpr std::string_view kUIUpgradeTrigger = "UIUpgradeTrigger";
 inline constexpr std::string_view kObjsChild = "Objs";
 // The cash total, saved by the player within a second and by purchases at once.
 inline constexpr std::string_view kTotalCashKey = "TotalCash";
@@ -92,7 +95,7 @@ class CarryingPlayer : public Component {
 
   // The stations of every level's players, by trigger name; filled as the modules register.
   static StationTable& stations();
-  // Adds the shared stations (cash piles, locks, bins) to the table.
+  // Adds the shared stations (cash piles, locks, bins, upgrade spots) to the table.
   static void registerStations();
 
   template <class R>
@@ -115,6 +118,10 @@ class CarryingPlayer : public Component {
   virtual bool canThrowCarried() const { return true; }
   // The character content's needs beyond the shared ones ("Egg" template...).
   virtual void checkLevelContent(std::vector<std::string>& /*problems*/) const {}
+  // What a level's upgrade spot opens once the stay on it is long enough, and what leaving it
+  // does besides ending the stay.
+  virtual void openUpgradePanel(GameObject& /*volume*/) {}
+  virtual void leaveUpgradeSpot(GameObject& /*volume*/) {}
 
   // --- Pieces for the levels' own stations ----------------------------------------------
   // Counts a step of stay on a panel spot. Until the stay exceeds kStayToAct it fills the

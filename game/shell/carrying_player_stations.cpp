@@ -55,6 +55,16 @@ void CarryingPlayer::registerStations() {
       station::kBinTrigger, kModule,
       {.enter = &CarryingPlayer::enterBin,
        .exit = [](CarryingPlayer& player, GameObject&) { player.isThrowObjects = false; }});
+  table.add<CarryingPlayer>(station::kUIUpgradeTrigger, kModule,
+                            {.stay =
+                                 [](CarryingPlayer& player, GameObject& volume) {
+                                   if (player.stayOnPanelSpot(volume)) player.openUpgradePanel(volume);
+                                 },
+                             .exit =
+                                 [](CarryingPlayer& player, GameObject& volume) {
+                                   player.leavePanelSpot(volume);
+                                   player.leaveUpgradeSpot(volume);
+                                 }});
 }
 
 // Swelling goes by tag, not by name: any volume tagged "TriggerArea" swells, whatever it is.

@@ -1,0 +1,85 @@
+// The business player: start-up, money, per-player upgrade levels and the area upgrade panel.
+#include "game/business/player_controller.h"
+
+#include <climits>
+
+#include "engine/store/pref_store.h"
+#include "engine/world/world.h"
+#include "game/business/block.h"
+#include "game/business/ui_area_panel.h"
+#include "game/shell/carry_holder.h"
+#include "game/shell/sound_haptic_manager.h"
+#include "game/shell/ui_manager.h"
+
+namespace tw {
+
+bool PlayerController::IsPerson(CarryObjType kind) {
+  const std::optional<std::string> name = describeEnum(kind).nameOf(static_cast<long long>(kind));
+  return name && name->starts_with("Person");
+}
+
+void PlayerController::Awake() {
+  claimInstance();
+  listCarry.clear();
+}
+
+void PlayerController::OnDestroy() { releaseInstance(); }
+
+void PlayerController::Start() {
+  CarryingPlayer::Start();
+  objAmount = static_cast<int>(world().prefs().getInt(kTotalObjKey, 0));
+  mainCamera = tw::mainCamera(world());
+}
+
+void PlayerController::OnMoveEnd() {
+  running = false;
+  // Felling a tree keeps its own animation going.
+  if (!cutting && anim) anim->setTrigger("Idle");
+}
+
+void PlayerController::AddCash(int amount) {
+  cashAmount += amount;
+  world().prefs().setInt(station::kTotalCashKey, cashAmount);
+  if (SoundHapticManager::instance) SoundHapticManager::instance->Play(std::string(kBuyCashSound));
+}
+
+int PlayerController::GetUpgradeLevel(std::string_view key) const {
+  return GetUpgradeLevel(world().prefs(), key);
+}
+
+int PlayerController::GetUpgradeLevel(const PrefStore& prefs, std::string_view key) {
+  // Clamped so that the next level still fits; a level below 1 is a hand-edited save.
+  return static_cast<int>(prefs.getIntIn(upgradeKey(key), 1, INT_MAX - 1, 1));
+}
+
+void PlayerController::registerStations() {
+  constexpr std::string_view kModule = "business";
+  using Self = PlayerController;
+  StationTable& table = stations();
+  // Leaving the store house's or the exchange's spot stops the work there. The sequences that
+  // set these flags come with the store house, whose module then takes these rows over, with
+  // the trees' "TreeTrigger" and "WoodTrigger".
+  table.add<Self>(kStoreTrigger, kModule, {.exit = [](Self& player, GameObject&) {
+                    player.isDeliverObjects = false;
+                    player.isGetObjects = false;
+                  }});
+  table.add<Self>(kExchangeTrigger, kModule,
+                  {.exit = [](Self& player, GameObject&) { player.isDeliverObjects = false; }});
+}
+
+void PlayerController::openUpgradePanel(GameObject& volume) {
+  if (!UiManager::instance) return;
+  GameObject* panel = UiManager::instance->uiUpgradeManager.get();
+  if (!panel) return;
+  if (UiAreaPanel* areaPanel = panel->getComponent<UiAreaPanel>())
+    areaPanel->block = volume.getComponentInParent<Block>();
+  openPanel(panel);
+}
+
+void PlayerController::checkLevelContent(std::vector<std::string>& problems) const {
+  const CarryHolder* holder = gameObject().getComponentInChildren<CarryHolder>(true);
+  if (holder && !holder->gameObject().findChild(kWoodTemplate))
+    problems.push_back("the CarryHolder has no template child named \"Wood\"");
+}
+
+}  // namespace tw

@@ -1,0 +1,126 @@
+// The service-business levels' player character: the shared carrying player (cash, carry
+// stack, piles, locks, bins, cloud puffs) plus what only this player has: the stored-object
+// total, the coin balances, the per-player upgrade levels ("player_" keys), and the area
+// upgrade panel opened after 1.5 s on an area's "UIUpgradeTrigger". Stations pay it through
+// GetCash and take its top item through FinishDeliverObj. One per scene, reached through
+// `instance`.
+//
+// It never carries a person into a bin. Content: the animation parameters "Carry" (bool), "Run"
+// and "Idle" (triggers), and a child with the CarryHolder marker holding a hidden template named
+// "Wood". Depends on game/shell/carrying_player.h and the business areas (block.h).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/reflect/reflect.h"
+#include "engine/visual/camera_view.h"
+#include "game/kit/single_instance.h"
+#include "game/shell/carrying_player.h"
+
+namespace tw {
+
+class PrefStore;
+
+class PlayerController : public CarryingPlayer, public SingleInstance<PlayerController> {
+  TW_COMPONENT(PlayerController)
+ public:
+  // What the business characters carry. The value names are the names of the item templates
+  // under a carry holder; those beginning with "Person" are carried people.
+  enum class CarryObjType {
+    None = 0,
+    Person_Security = 1,
+    Person_Virus = 2,
+    Person_Restaurant = 3,
+    Pliers = 4,
+    ToothBrush = 5,
+    Syringer = 6,
+    Drug = 7,
+    Surgery = 8,
+    Cast = 9,
+    Passport = 10,
+    Beef = 11,
+    Sushi = 12,
+    Pizza = 13,
+    Hamburger = 14,
+    Cola = 15,
+    Donut = 16,
+    Wood = 17,
+  };
+  friend const EnumTable& describeEnum(CarryObjType) {
+    static const EnumTable table{{"None", 0},         {"Person_Security", 1},
+                                 {"Person_Virus", 2}, {"Person_Restaurant", 3},
+                                 {"Pliers", 4},       {"ToothBrush", 5},
+                                 {"Syringer", 6},     {"Drug", 7},
+                                 {"Surgery", 8},      {"Cast", 9},
+                                 {"Passport", 10},    {"Beef", 11},
+                                 {"Sushi", 12},       {"Pizza", 13},
+                                 {"Hamburger", 14},   {"Cola", 15},
+                                 {"Donut", 16},       {"Wood", 17}};
+    return table;
+  }
+  static bool IsPerson(CarryObjType kind);
+
+  static constexpr std::string_view kTotalObjKey = "TotalObj";
+  static constexpr std::string_view kUpgradePrefix = "player_";
+  static constexpr std::string_view kWoodTemplate = "Wood";
+  static constexpr std::string_view kBuyCashSound = "BuyCash";
+  static constexpr std::string_view kStoreTrigger = "StoreTrigger";
+  static constexpr std::string_view kExchangeTrigger = "ExchangeTrigger";
+
+  int objAmount = 0;  // logs in the level's store houses; written only by the store house
+  double btcAmount = 0;
+  double btcTVLAmount = 0;
+  double btcRewardAmount = 0;
+  Ref<GameObject> axie;  // the axe shown while felling a tree
+  CarryObjType carryType = CarryObjType::None;
+  int maxObject = 3;  // logs per capacity level
+  bool cutting = false;
+  Ref<CameraView> mainCamera;
+  std::string playMode;
+
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+  void OnMoveEnd() override;
+
+  // Adds `amount` and stores the total at once (a purchase), with the "BuyCash" sound.
+  void AddCash(int amount);
+  // The stored "player_" + key, default 1.
+  int GetUpgradeLevel(std::string_view key) const;
+  static int GetUpgradeLevel(const PrefStore& prefs, std::string_view key);
+  static std::string upgradeKey(std::string_view key) {
+    return std::string(kUpgradePrefix) + std::string(key);
+  }
+
+  // The HUD's counter shows the stored-object total.
+  std::optional<std::string> hudCounterText() const override { return std::to_string(objAmount); }
+
+  // Adds the business stations to the station table.
+  static void registerStations();
+
+  template <class R>
+  static void describe(R& r) {
+    CarryingPlayer::describe(r);
+    r.field("objAmount", &PlayerController::objAmount)
+        .field("btcAmount", &PlayerController::btcAmount)
+        .field("btcTVLAmount", &PlayerController::btcTVLAmount)
+        .field("btcRewardAmount", &PlayerController::btcRewardAmount)
+        .field("axie", &PlayerController::axie)
+        .field("carryType", &PlayerController::carryType)
+        .field("maxObject", &PlayerController::maxObject)
+        .field("cutting", &PlayerController::cutting)
+        .field("playMode", &PlayerController::playMode)
+        .method("AddCash", &PlayerController::AddCash);
+  }
+
+ protected:
+  void resetCarryType() override { carryType = CarryObjType::None; }
+  bool canThrowCarried() const override { return !IsPerson(carryType); }
+  void openUpgradePanel(GameObject& volume) override;
+  void checkLevelContent(std::vector<std::string>& problems) const override;
+};
+
+}  // namespace tw

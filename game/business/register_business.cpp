@@ -1,0 +1,23 @@
+#include "game/business/register_business.h"
+
+#include "engine/world/type_info.h"
+#include "game/business/block.h"
+#include "game/business/player_controller.h"
+#include "game/business/star_rating.h"
+#include "game/business/ui_area_panel.h"
+#include "game/business/ui_area_upgrade_row.h"
+#include "game/business/ui_worker.h"
+
+namespace tw {
+
+void registerBusinessComponents() {
+  registerComponent<Block>();
+  registerComponent<PlayerController>();
+  registerComponent<StarRating>();
+  registerComponent<UiWorker>();
+  registerComponent<UiAreaPanel>();
+  registerComponent<UiAreaUpgradeRow>();
+  PlayerController::registerStations();
+}
+
+}  // namespace tw

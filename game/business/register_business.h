@@ -1,0 +1,6 @@
+// Makes the business levels' component classes and stations known.
+#pragma once
+
+namespace tw {
+void registerBusinessComponents();
+}
