@@ -28,8 +28,10 @@
 
 namespace tw {
 
+class Bed;
 class Customer;
 class Officer;
+class Police;
 class SittingTrigger;
 
 class Block : public BaseBlock {
@@ -57,6 +59,8 @@ class Block : public BaseBlock {
   std::vector<Ref<GameObject>> trashTargets;   // where staff throw leftovers
   std::vector<Ref<GameObject>> officeWorkers;  // the first N are shown for N hired
   std::vector<Ref<Officer>> waitingOfficers;
+  std::vector<Ref<Police>> waitingPolices;
+  std::vector<Ref<Bed>> waitingBeds;
   std::vector<Ref<SittingTrigger>> waitingChairs;
   std::vector<Ref<Customer>> waitingCustomers;
   std::vector<Ref<SittingTrigger>> usedChairs;

@@ -2,7 +2,11 @@
 
 #include "engine/world/type_info.h"
 #include "game/business/block.h"
+#include "game/business/customer.h"
+#include "game/business/officer.h"
 #include "game/business/player_controller.h"
+#include "game/business/sitting_trigger.h"
+#include "game/business/spawn_manager.h"
 #include "game/business/star_rating.h"
 #include "game/business/ui_area_panel.h"
 #include "game/business/ui_area_upgrade_row.h"
@@ -14,6 +18,10 @@ void registerBusinessComponents() {
   registerComponent<Block>();
   registerComponent<PlayerController>();
   registerComponent<StarRating>();
+  registerComponent<SpawnManager>();
+  registerComponent<Customer>();
+  registerComponent<SittingTrigger>();
+  registerComponent<Officer>();
   registerComponent<UiWorker>();
   registerComponent<UiAreaPanel>();
   registerComponent<UiAreaUpgradeRow>();
