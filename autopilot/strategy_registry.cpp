@@ -1,6 +1,7 @@
 // The table of levels and their strategies.
 #include "autopilot/strategy_registry.h"
 
+#include "autopilot/business/business_strategy.h"
 #include "autopilot/eggfarm/eggfarm_strategy.h"
 
 namespace tw {
@@ -14,6 +15,7 @@ std::unique_ptr<LevelStrategy> makeStrategy(const Persona& persona, std::uint64_
 
 constexpr StrategyEntry kStrategies[] = {
     {"eggfarm", &EggFarmStrategy::findsPlayer, &makeStrategy<EggFarmStrategy>},
+    {"salon", &BusinessStrategy::findsPlayer, &makeStrategy<BusinessStrategy>},
 };
 
 }  // namespace
