@@ -24,25 +24,30 @@ bool isUnlocked(World& world, const ObjectLock& lock) {
 
 void BusinessObserver::begin(BusinessView& view) {
   begun_ = true;
-  lastCash_ = minCash_ = view.cash();
+  startCash_ = minCash_ = view.cash();
   serving_.assign(view.officers.size(), false);
   for (const BusinessLock& l : view.locks) {
     const ObjectLock* lock = l.lock.get();
+    lockPrices_.push_back(lock ? lock->unlockPrice : 0);
     UnlockTime u{l.name, lock ? lock->unlockPrice : 0, std::nullopt, false};
     if (lock && isUnlocked(view.world(), *lock)) u.unlockedBefore = true;
     unlocks_.push_back(u);
   }
 }
 
-void BusinessObserver::afterFrame(BusinessView& view, double runSeconds) {
+void BusinessObserver::afterFrame(BusinessView& view, double runSeconds, int panelSpent) {
   if (!begun_) begin(view);
-  // Every change of the balance is looked at: stations only ever add to it (one unit at a
-  // time), locks and panels only ever take from it, so the two sums are what came and went.
-  const int cash = view.cash();
-  if (cash > lastCash_) earned_ += cash - lastCash_;
-  if (cash < lastCash_) spent_ += lastCash_ - cash;
-  lastCash_ = cash;
-  minCash_ = std::min(minCash_, cash);
+  panelSpent_ = panelSpent;
+  cash_ = view.cash();
+  minCash_ = std::min(minCash_, cash_);
+  // Lock payments are watched every frame: with the panels' prices they are all the cash spent,
+  // and the cash earned is what the balance shows beyond that.
+  for (std::size_t i = 0; i < view.locks.size(); ++i) {
+    const ObjectLock* lock = view.locks[i].lock.get();
+    if (!lock) continue;
+    if (lock->unlockPrice < lockPrices_[i]) lockSpent_ += lockPrices_[i] - lock->unlockPrice;
+    lockPrices_[i] = lock->unlockPrice;
+  }
 
   // A check-in ends when the officer lets its customer go; the next customer only registers
   // after walking to the desk, so no end slips between two frames.
@@ -74,6 +79,10 @@ void BusinessObserver::lookAtLocks(BusinessView& view, double runSeconds) {
   }
 }
 
+int BusinessObserver::cashSpent() const { return lockSpent_ + panelSpent_; }
+
+int BusinessObserver::cashEarned() const { return cash_ - startCash_ + cashSpent(); }
+
 MinuteRow BusinessObserver::now(BusinessView& view) const {
   MinuteRow row;
   row.minute = nextRow_;
@@ -81,8 +90,8 @@ MinuteRow BusinessObserver::now(BusinessView& view) const {
   row.customersServed = checkIns_;
   row.locksUnlocked = static_cast<int>(std::count_if(
       unlocks_.begin(), unlocks_.end(), [](const UnlockTime& u) { return u.seconds || u.unlockedBefore; }));
-  row.cashEarned = earned_;
-  row.cashSpent = spent_;
+  row.cashSpent = cashSpent();
+  row.cashEarned = cashEarned();
   row.capacity = view.player() ? view.player()->GetUpgradeLevel(Block::kPlayerCapacity) : 0;
   return row;
 }

@@ -17,15 +17,17 @@ class BusinessObserver {
   static constexpr int kSecondsPerRow = 60;
   static constexpr double kLockLookInterval = 0.25;
 
-  void afterFrame(BusinessView& view, double runSeconds);
+  // `panelSpent`: what the autopilot has paid at panels so far (locks are watched here).
+  void afterFrame(BusinessView& view, double runSeconds, int panelSpent);
   // The state as it stands now, as a row of the timeline.
   MinuteRow now(BusinessView& view) const;
 
   const std::vector<MinuteRow>& timeline() const { return rows_; }
   const std::vector<UnlockTime>& unlocks() const { return unlocks_; }
   int checkIns() const { return checkIns_; }
-  int cashEarned() const { return earned_; }
-  int cashSpent() const { return spent_; }
+  // Paid by the stations since the run began: the balance's growth beyond what was spent.
+  int cashEarned() const;
+  int cashSpent() const;
   int minCash() const { return minCash_; }
 
  private:
@@ -33,10 +35,12 @@ class BusinessObserver {
   void lookAtLocks(BusinessView& view, double runSeconds);
 
   bool begun_ = false;
-  int lastCash_ = 0;
+  int startCash_ = 0;
+  int cash_ = 0;
   int minCash_ = 0;
-  int earned_ = 0;
-  int spent_ = 0;
+  int lockSpent_ = 0;
+  int panelSpent_ = 0;
+  std::vector<int> lockPrices_;
   int checkIns_ = 0;
   std::vector<bool> serving_;  // per officer: a customer at the desk at the last look
   std::vector<UnlockTime> unlocks_;

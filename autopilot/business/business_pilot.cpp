@@ -262,7 +262,9 @@ bool BusinessPilot::clickRow(BusinessView& view, HudHands& hands, const Offer& o
   if (!button || !hands.click(button)) return false;
   lastClickAt_ = now;
   // The panels take the price at the click itself; a click that took nothing bought nothing.
-  if (before - view.cash() <= 0) return false;
+  const int spent = before - view.cash();
+  if (spent <= 0) return false;
+  stats_.panelSpent += spent;
   ++(offer.job == Job::Hire ? stats_.staffHired : stats_.upgradesBought);
   return true;
 }

@@ -25,6 +25,7 @@ class Spot;
 
 // What the autopilot did that the game's state does not show afterwards.
 struct BusinessPilotStats {
+  int panelSpent = 0;  // cash paid at panels (hires, upgrades); locks are watched
   int staffHired = 0;
   int upgradesBought = 0;
   int errands = 0;

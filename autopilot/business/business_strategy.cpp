@@ -27,7 +27,7 @@ void BusinessStrategy::afterFrame(World& world, double runSeconds) {
   }
   if (!view_->player()) return;
   observing_ = true;
-  observer_.afterFrame(*view_, runSeconds);
+  observer_.afterFrame(*view_, runSeconds, pilot_.stats().panelSpent);
 }
 
 void BusinessStrategy::report(World& world, double runSeconds, RunRecord& run) {
