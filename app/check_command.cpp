@@ -4,6 +4,7 @@
 
 #include "app/game_setup.h"
 #include "game/registry/register_game.h"
+#include "game/shell/area_names.h"
 
 namespace tw {
 
@@ -17,6 +18,11 @@ int runCheck(const std::vector<std::string>& files) {
     for (const auto& p : problems) std::fprintf(stderr, "%s\n", p.c_str());
     if (!problems.empty()) ++bad;
   }
+  // Areas name save keys in the one store all levels share, so a name is one level's only.
+  const std::vector<std::filesystem::path> paths(scenes.begin(), scenes.end());
+  const auto shared = checkAreaNamesAcrossScenes(content.loader, paths);
+  for (const auto& p : shared) std::fprintf(stderr, "%s\n", p.c_str());
+  if (!shared.empty()) ++bad;
   if (bad) {
     std::fprintf(stderr, "%d of %zu scenes have problems\n", bad, scenes.size());
     return 1;

@@ -115,6 +115,9 @@ void Block::UpdateStars() {
 }
 
 void Block::checkContent(std::vector<std::string>& problems) const {
+  if (maxWorkers > static_cast<int>(officeWorkers.size()))
+    problems.push_back("Block hires up to " + std::to_string(maxWorkers) + " staff but has " +
+                       std::to_string(officeWorkers.size()) + " officeWorkers");
   if (!starRoot) return;
   for (std::size_t i = 0; i < starRoot->childCount(); ++i)
     if (const GameObject* icon = starRoot->child(i); icon && !starNumber(icon->name()))

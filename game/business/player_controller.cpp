@@ -43,6 +43,13 @@ void PlayerController::AddCash(int amount) {
   if (SoundHapticManager::instance) SoundHapticManager::instance->Play(std::string(kBuyCashSound));
 }
 
+bool PlayerController::SpendCash(int price) {
+  if (cashAmount < price) return false;
+  cashAmount -= price;
+  world().prefs().setInt(station::kTotalCashKey, cashAmount);
+  return true;
+}
+
 int PlayerController::GetUpgradeLevel(std::string_view key) const {
   return GetUpgradeLevel(world().prefs(), key);
 }

@@ -88,6 +88,9 @@ class PlayerController : public CarryingPlayer, public SingleInstance<PlayerCont
 
   // Adds `amount` and stores the total at once (a purchase), with the "BuyCash" sound.
   void AddCash(int amount);
+  // A panel purchase: false, and nothing spent, when the balance is below `price`; else the
+  // price is taken and the total stored at once.
+  bool SpendCash(int price);
   // The stored "player_" + key, default 1.
   int GetUpgradeLevel(std::string_view key) const;
   static int GetUpgradeLevel(const PrefStore& prefs, std::string_view key);

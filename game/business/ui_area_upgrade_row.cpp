@@ -5,7 +5,6 @@
 #include <climits>
 #include <cstdint>
 
-#include "engine/store/pref_store.h"
 #include "engine/world/world.h"
 #include "game/business/player_controller.h"
 #include "game/business/ui_area_panel.h"
@@ -40,12 +39,10 @@ void UiAreaUpgradeRow::Upgrade() {
   PlayerController* player = PlayerController::instance;
   if (!block || !player || IsMaxLevel()) return;
   const int price = GetPrice();
-  if (player->cashAmount < price) {
+  if (!player->SpendCash(price)) {
     closeAreaPanelOf(*this);
     return;
   }
-  player->cashAmount -= price;
-  world().prefs().setInt(station::kTotalCashKey, player->cashAmount);
   block->IncreaseUpgradeLevel(upgradeKey);
   LoadData();
 }

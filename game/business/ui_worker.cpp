@@ -5,7 +5,6 @@
 #include <climits>
 #include <cstdint>
 
-#include "engine/store/pref_store.h"
 #include "engine/world/world.h"
 #include "game/business/player_controller.h"
 #include "game/business/ui_area_panel.h"
@@ -49,12 +48,10 @@ void UiWorker::AddOfficeWorker() {
   PlayerController* player = PlayerController::instance;
   if (!player) return;
   const int price = HirePrice(officeWorkerNum, block->initWorkers);
-  if (player->cashAmount < price) {
+  if (!player->SpendCash(price)) {
     closeAreaPanelOf(*this);
     return;
   }
-  player->cashAmount -= price;
-  world().prefs().setInt(station::kTotalCashKey, player->cashAmount);
   block->AddOfficeWorker();
   LoadOfficeWorkerUI();
 }
