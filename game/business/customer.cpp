@@ -11,14 +11,15 @@
 #include "game/business/registry.h"
 #include "game/business/sitting_trigger.h"
 #include "game/business/spawn_manager.h"
+#include "game/kit/nav_walk.h"
 
 namespace tw {
 
 namespace {
 constexpr std::string_view kTriggerTag = "Trigger";
 constexpr std::string_view kTriggerAreaTag = "TriggerArea";
-constexpr const char* kRunTrigger = "Run";
-constexpr const char* kIdleTrigger = "Idle";
+constexpr const char* kRunTrigger = nav_walk::kRunTrigger;
+constexpr const char* kIdleTrigger = nav_walk::kIdleTrigger;
 constexpr const char* kTextTrigger = "Text";
 constexpr const char* kRunState = "Run";
 constexpr float kCheckinScale = 1.3f;
@@ -41,25 +42,10 @@ SpawnManager* Customer::spawner() const { return spawnManager ? spawnManager.get
 // --- Walking ---------------------------------------------------------------------------------
 
 void Customer::StartMove(glm::vec3 position) {
-  // The obstacle goes off first: an agent on the same object stands out of the crowd while it
-  // is on.
-  if (navObstacle) navObstacle->setEnabled(false);
-  if (myAgent) {
-    myAgent->setEnabled(true);
-    myAgent->setDestination(position);
-    myAgent->resume();
-  }
-  if (anim) anim->setTrigger(kRunTrigger);
+  nav_walk::walk(myAgent.get(), navObstacle.get(), anim.get(), position);
 }
 
-void Customer::StopMove() {
-  if (myAgent) {
-    myAgent->stop();
-    myAgent->setEnabled(false);
-  }
-  if (navObstacle) navObstacle->setEnabled(true);
-  if (anim) anim->setTrigger(kIdleTrigger);
-}
+void Customer::StopMove() { nav_walk::stand(myAgent.get(), navObstacle.get(), anim.get()); }
 
 void Customer::walkToStation(const std::string& key, const GameObject* target) {
   currentNavTarget = key;

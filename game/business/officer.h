@@ -61,9 +61,12 @@ class Officer : public Component {
 
   template <class R>
   static void describe(R& r) {
-    r.field("anim", &Officer::anim)
+    r.field("dataKey", &Officer::dataKey)
+        .field("anim", &Officer::anim)
         .field("typingFx", &Officer::typingFx)
         .field("psMoney", &Officer::psMoney)
+        .field("isMissingPartport", &Officer::isMissingPartport)
+        .field("cancelWork", &Officer::cancelWork)
         .method("CancelWork", &Officer::CancelWork);
   }
 

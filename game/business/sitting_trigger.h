@@ -78,14 +78,18 @@ class SittingTrigger : public Component {
 
   template <class R>
   static void describe(R& r) {
-    r.field("person", &SittingTrigger::person)
+    r.field("dataKey", &SittingTrigger::dataKey)
+        .field("isActive", &SittingTrigger::isActive)
+        .field("person", &SittingTrigger::person)
         .field("animator", &SittingTrigger::animator)
         .field("requestTypeRoot", &SittingTrigger::requestTypeRoot)
         .field("toothBuddies", &SittingTrigger::toothBuddies)
         .field("virus", &SittingTrigger::virus)
         .field("skeletal", &SittingTrigger::skeletal)
         .field("aiTarget", &SittingTrigger::aiTarget)
-        .field("psMoney", &SittingTrigger::psMoney);
+        .field("psMoney", &SittingTrigger::psMoney)
+        .field("customerType", &SittingTrigger::customerType)
+        .field("requestType", &SittingTrigger::requestType);
   }
 
  private:

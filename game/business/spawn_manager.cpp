@@ -47,8 +47,10 @@ void SpawnManager::spawnIfRoom() {
   switch (entryRoute) {
     case EntryRoute::Checkin: {
       if (!checkinHasRoom()) return;
-      Officer* officer = registry::takeRandom(*waitingOfficers(), world().random());
-      if (Customer* c = spawnCustomer()) c->Checkin(*officer);
+      // The officer is taken once there is a customer for it: without templates it stays free.
+      Customer* c = spawnCustomer();
+      if (!c) return;
+      c->Checkin(*registry::takeRandom(*waitingOfficers(), world().random()));
       return;
     }
     case EntryRoute::ServicesArea:
