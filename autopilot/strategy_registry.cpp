@@ -1,6 +1,10 @@
 // The table of levels and their strategies.
 #include "autopilot/strategy_registry.h"
 
+#include <algorithm>
+#include <vector>
+
+#include "autopilot/business/business_strategy.h"
 #include "autopilot/eggfarm/eggfarm_strategy.h"
 
 namespace tw {
@@ -13,7 +17,8 @@ std::unique_ptr<LevelStrategy> makeStrategy(const Persona& persona, std::uint64_
 }
 
 constexpr StrategyEntry kStrategies[] = {
-    {"eggfarm", &EggFarmStrategy::findsPlayer, &makeStrategy<EggFarmStrategy>},
+    {"eggfarm", "", &EggFarmStrategy::findsPlayer, &makeStrategy<EggFarmStrategy>},
+    {"salon", "business", &BusinessStrategy::findsPlayer, &makeStrategy<BusinessStrategy>},
 };
 
 }  // namespace
@@ -31,9 +36,21 @@ const StrategyEntry* findStrategy(std::string_view level, World& world) {
 std::string strategyProblem(std::string_view level, World& world) {
   const StrategyEntry* entry = findStrategy(level, world);
   if (!entry) {
-    std::string known;
-    for (const StrategyEntry& e : kStrategies) known += (known.empty() ? "" : ", ") + std::string(e.level);
-    return "\"" + std::string(level) + "\" has no autopilot strategy (levels with one: " + known + ")";
+    // The levels with a strategy of their own first, then each family's.
+    std::string message = "\"" + std::string(level) + "\" has no autopilot strategy";
+    std::vector<std::string_view> families{""};
+    for (const StrategyEntry& e : kStrategies)
+      if (std::find(families.begin(), families.end(), e.family) == families.end())
+        families.push_back(e.family);
+    for (std::string_view family : families) {
+      std::string known;
+      for (const StrategyEntry& e : kStrategies)
+        if (e.family == family) known += (known.empty() ? "" : ", ") + std::string(e.level);
+      if (known.empty()) continue;
+      message += " (" + (family.empty() ? std::string() : std::string(family) + " ") +
+                 "levels with one: " + known + ")";
+    }
+    return message;
   }
   if (!entry->findsPlayer(world))
     return "the " + std::string(entry->level) + " autopilot finds no player to steer in \"" +

@@ -18,6 +18,9 @@ class World;
 
 struct StrategyEntry {
   std::string_view level;
+  // The family of levels the strategy plays ("business" for the service businesses, whose levels
+  // share one strategy); empty for a level with a strategy of its own.
+  std::string_view family;
   // Whether `world` holds this level's player and the character its stick moves.
   bool (*findsPlayer)(World& world);
   std::unique_ptr<LevelStrategy> (*make)(const Persona& persona, std::uint64_t seed);

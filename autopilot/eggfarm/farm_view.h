@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "autopilot/spot_ways.h"
+#include "autopilot/station_spot.h"
 #include "engine/world/lifetime.h"
 
 namespace tw {
@@ -24,35 +26,6 @@ class MoneyGroup;
 class ObjectLock;
 class ShelfBox;
 class World;
-
-// A station's trigger volume and where a player stands to use it.
-class Spot {
- public:
-  Spot() = default;
-  explicit Spot(GameObject* volume);
-
-  GameObject* volume() const { return volume_.get(); }
-  // Shown and present: a hidden volume is not there for the player.
-  bool usable() const;
-  // The middle of the volume's footprint, at its floor.
-  glm::vec3 standPoint() const;
-  // Whether `point` lies over the volume's footprint grown by `margin` on every side.
-  bool covers(glm::vec3 point, float margin) const;
-  // The middles of the footprint's four sides, pushed out by `margin`.
-  std::vector<glm::vec3> pointsAround(float margin) const;
-
- private:
-  struct Footprint {
-    glm::vec3 center{0.0f};
-    glm::vec3 axisX{1, 0, 0};
-    glm::vec3 axisZ{0, 0, 1};
-    float halfX = 0.5f;
-    float halfZ = 0.5f;
-  };
-  Footprint footprint() const;
-
-  Ref<GameObject> volume_;
-};
 
 struct BoxStation {
   Ref<EggBox> box;
@@ -116,18 +89,10 @@ class FarmView {
   std::vector<ChickenStation> chickens;
 
  private:
-  struct CachedWay {
-    const GameObject* volume;
-    double validUntil;  // scaled seconds
-    std::optional<glm::vec3> target;
-  };
-  CachedWay* cachedWay(const Spot& spot);
-
   World* world_ = nullptr;
   Ref<EggPlayerController> player_;
   Ref<CharacterMover> mover_;
-  float bodyRadius_ = 0.4f;
-  std::vector<CachedWay> ways_;
+  SpotWays ways_;
 };
 
 }  // namespace tw

@@ -136,6 +136,33 @@ TEST(Autopilot, theSameSeedGivesTheSameReportAndAnotherSeedAnother) {
   EXPECT_NE(readFile(dir / "a" / "timeline.csv"), readFile(dir / "c" / "timeline.csv"));
 }
 
+// The salon from a fresh save: the second desk (200) first, then the cheapest at the counter's
+// panel (the first capacity step, 300; the third officer, 500; the next step, 600...). What it
+// reports adds up: every purchase at its price, every check-in paid 5 to 9.
+TEST(Autopilot, theSalonsAutopilotBuysTheSecondDeskFirstAndItsFiguresAddUp) {
+  const BotRun r = runSim("--level salon --bot --seconds 600");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const Json& bot = r.json["bot"];
+  const Json f = figures(r);
+  ASSERT_EQ(bot["level"], "salon");
+  const Json& desk = bot["unlocks"][0];
+  EXPECT_EQ(desk["lock"], "TicketCounter/Desk2Lock");
+  ASSERT_TRUE(desk["seconds"].is_number()) << bot.dump(1);
+  EXPECT_LT(desk["seconds"].get<double>(), 150) << "a new player's first unlock within a few minutes";
+  EXPECT_DOUBLE_EQ(f["timeToFirstUnlockSeconds"].get<double>(), desk["seconds"].get<double>());
+  EXPECT_GE(f["staffHired"].get<int>(), 1);
+  EXPECT_GE(f["minCash"].get<int>(), 0);
+  const int upgrades = f["upgradesBought"].get<int>();
+  EXPECT_EQ(f["cashSpent"].get<int>(),
+            200 + 500 * f["staffHired"].get<int>() + 300 * upgrades * (upgrades + 1) / 2);
+  EXPECT_EQ(f["finalCash"].get<int>(), f["cashEarned"].get<int>() - f["cashSpent"].get<int>());
+  const int checkIns = f["customersCheckedIn"].get<int>();
+  EXPECT_GT(checkIns, 100);
+  // The last check-ins may still be counting their pay in when the run ends.
+  EXPECT_GE(f["cashEarned"].get<int>(), 5 * checkIns - 5 * 5);
+  EXPECT_LE(f["cashEarned"].get<int>(), 9 * checkIns);
+}
+
 TEST(Report, theFolderHoldsAMinuteByMinuteTimelineTwoChartsAndTheSummary) {
   const auto dir = freshDir("report");
   const BotRun r = runSim(kFarm + "--seconds 180 --report " + quote(dir.string()));

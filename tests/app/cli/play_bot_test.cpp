@@ -142,6 +142,21 @@ TEST(PlayBot, playsTheEggFarmInTheWindowForTheSecondsAskedThroughThePlayersInput
   EXPECT_GT(bot["walkedMeters"].get<double>(), 0.5) << bot.dump(2);
 }
 
+TEST(PlayBot, playsTheSalonInTheWindowWhereItsOfficersCheckCustomersIn) {
+  const Home home("salon");
+  const CommandResult r = home.run(kOffscreen, "play --level salon --bot --seconds 8 --frame-stats");
+  if (r.exitCode == kNoWindow) GTEST_SKIP() << r.err;
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const Json out = parsed(r);
+  ASSERT_TRUE(out.is_object()) << r.out;
+  const Json& bot = out["bot"];
+  ASSERT_TRUE(bot.is_object()) << r.out;
+  EXPECT_EQ(bot["level"], "salon");
+  // The first customers walk 4 m to the desk and are typed in for 1.5 s: paid within 8 s.
+  EXPECT_GE(bot["figures"]["customersCheckedIn"].get<int>(), 1) << bot.dump(2);
+  EXPECT_GE(bot["figures"]["cashEarned"].get<int>(), 5) << bot.dump(2);
+}
+
 struct SaveCase {
   const char* name;
   bool ownSave;  // --save FILE given

@@ -1,7 +1,7 @@
-// The desktop game as a player or a script starts it: a screenshot of a few seconds of the farm,
-// under Xvfb and under SDL's offscreen driver, shows the world with the HUD over it, and one of
-// the level menu shows its rows; without a display the game says so and fails. Skipped only when
-// no window can be opened either way.
+// The desktop game as a player or a script starts it: a screenshot of a few seconds of the farm
+// (and of the shipped salon), under Xvfb and under SDL's offscreen driver, shows the world with
+// the HUD over it, and one of the level menu shows its rows; without a display the game says so
+// and fails. Skipped only when no window can be opened either way.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -157,6 +157,53 @@ TEST_P(PlayScreenshot, TheLevelMenuShowsARowPerPlayableLevelWithTheCurrentOneMar
   const glm::vec3 first = rowMiddle(0, 640, 720);
   const glm::vec3 current = rowMiddle(2, 640, 720);
   EXPECT_LT(current.r + current.g + current.b, first.r + first.g + first.b - 0.15f);
+}
+
+// The shipped salon, before the tap: its tiled floor, the ticket desk and the HUD's cash box and
+// buttons over it, all dimmed a little by the start panel.
+TEST_P(PlayScreenshot, AFewSecondsOfTheSalonShowItsFloorTheDeskAndTheHud) {
+  const std::string driver = GetParam();
+  const auto shot = scratch("salon_" + driver + ".png");
+  const auto save = scratch("salon_" + driver + ".db");
+  const std::string args = "play --level salon --save " + quote(save.string()) + " --screenshot " +
+                           quote(shot.string()) + " --after 2";
+  // The shipped content, not the test level's.
+  auto shipped = [&](const std::string& prefix) {
+    return testing::runCommand("ALSOFT_DRIVERS=null " + prefix + " " + quote(TW_THUMBWORKS) + " " + args);
+  };
+  const std::string prefix = prefixFor(driver);
+  const CommandResult r =
+      prefix.empty() ? CommandResult{kNoWindow, "", "xvfb-run is not installed\n"} : shipped(prefix);
+  if (r.exitCode == kNoWindow) {
+    const std::string other = prefixFor(otherDriver(driver));
+    const CommandResult fallback = other.empty() ? CommandResult{kNoWindow, "", ""} : shipped(other);
+    std::filesystem::remove(shot);
+    if (fallback.exitCode == kNoWindow) GTEST_SKIP() << "no window can be opened: " << r.err << fallback.err;
+    ADD_FAILURE() << driver << " cannot open a window while " << otherDriver(driver) << " can:\n" << r.err;
+    return;
+  }
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const testing::PngImage image = testing::PngImage::load(shot);
+  ASSERT_FALSE(image.empty()) << shot;
+  EXPECT_EQ(image.width, 1280);
+  EXPECT_EQ(image.height, 720);
+  // The warm tiles right of the desk, the desk's dark wooden front, the green cash icon of the
+  // top bar and the blue-grey settings button.
+  const glm::vec3 floor = image.mean(1000, 200, 1100, 260);
+  const glm::vec3 desk = image.mean(510, 180, 590, 212);
+  const glm::vec3 cashIcon = image.mean(30, 35, 60, 60);
+  const glm::vec3 settings = image.mean(1210, 30, 1250, 60);
+  EXPECT_GT(floor.r + floor.g + floor.b, 1.8f);
+  EXPECT_GT(floor.r, floor.b);
+  EXPECT_LT(desk.r + desk.g + desk.b, 0.8f);
+  EXPECT_GT(desk.r, desk.b);
+  EXPECT_GT(glm::length(floor - desk), 0.6f);
+  EXPECT_GT(cashIcon.g, cashIcon.r + 0.3f);
+  EXPECT_GT(cashIcon.g, cashIcon.b + 0.15f);
+  EXPECT_GT(settings.b, settings.r);
+  EXPECT_GT(glm::length(settings - floor), 0.4f);
+  std::filesystem::remove(shot);
+  std::filesystem::remove(save);
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, PlayScreenshot, ::testing::Values("x11", "offscreen"),

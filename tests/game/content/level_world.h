@@ -1,4 +1,4 @@
-// The shipped egg-farm scene loaded into a world of the test, set up as the game sets one up:
+// A shipped level's scene loaded into a world of the test, set up as the game sets one up:
 // every component class registered, the content folder, a store in memory and a hand-set UTC
 // clock. Also the level's helpers: paying every lock at once, and where a volume lies.
 // Depends on engine_scene and the game's shell and egg-farm libraries.
@@ -31,24 +31,40 @@ inline std::filesystem::path contentRoot() { return std::filesystem::path(TW_SOU
 
 inline void registerEverything() { registerGameComponents(); }
 
-class EggFarmWorld : public ::testing::Test {
+class LevelWorld : public ::testing::Test {
  protected:
-  EggFarmWorld() : prefs(PrefStore::openInMemory()), clock(kStartUtc), loader(contentRoot()) {
+  explicit LevelWorld(const std::string& scene)
+      : prefs(PrefStore::openInMemory()), clock(kStartUtc), loader(contentRoot()) {
     registerEverything();
     setAnimationContentRoot(contentRoot());
     world.setPrefs(prefs.get());
     world.setClock(&clock);
     world.random().seed(1);
     world.ensureService<AudioService>().setSoundFolder(contentRoot() / "sounds");
-    loader.load(world, "scenes/eggfarm.json");
+    loader.load(world, scene);
   }
 
-  void step(double seconds) {
-    for (double t = 0; t < seconds - 1e-9; t += kFrame) {
-      world.step(kFrame);
-      clock.advance(kFrame);
+  void step(double seconds, double frame = kFrame) {
+    for (double t = 0; t < seconds - 1e-9; t += frame) {
+      world.step(frame);
+      clock.advance(frame);
     }
   }
+
+  // The object path from the scene root, for messages.
+  static std::string pathOf(const GameObject& o) {
+    return o.parent() ? pathOf(*o.parent()) + "/" + o.name() : o.name();
+  }
+
+  World world;
+  std::unique_ptr<PrefStore> prefs;
+  ManualUtcClock clock;
+  SceneLoader loader;
+};
+
+class EggFarmWorld : public LevelWorld {
+ protected:
+  EggFarmWorld() : LevelWorld("scenes/eggfarm.json") {}
 
   // Pays every lock of the level, the ones inside unlocked parts too, so that the whole farm is
   // out as a player who bought everything sees it.
@@ -66,16 +82,6 @@ class EggFarmWorld : public ::testing::Test {
     }
     FAIL() << "locks kept appearing after 8 rounds of unlocking";
   }
-
-  // The object path from the scene root, for messages.
-  static std::string pathOf(const GameObject& o) {
-    return o.parent() ? pathOf(*o.parent()) + "/" + o.name() : o.name();
-  }
-
-  World world;
-  std::unique_ptr<PrefStore> prefs;
-  ManualUtcClock clock;
-  SceneLoader loader;
 };
 
 // Whether a world point lies in a box volume (its size grown by `margin` on every side).

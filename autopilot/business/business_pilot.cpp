@@ -1,0 +1,272 @@
+// The business autopilot's errands: what to buy next, walking there, and the work at each spot.
+#include "autopilot/business/business_pilot.h"
+
+#include <algorithm>
+
+#include "autopilot/autopilot_hud.h"
+#include "autopilot/business/business_view.h"
+#include "engine/world/world.h"
+#include "game/business/block.h"
+#include "game/business/player_controller.h"
+#include "game/business/ui_area_panel.h"
+#include "game/business/ui_area_upgrade_row.h"
+#include "game/business/ui_worker.h"
+#include "game/shell/money_group.h"
+#include "game/shell/object_lock.h"
+#include "game/shell/ui_manager.h"
+
+namespace tw {
+
+namespace {
+
+// A thumb's pace on the overlay: one click, then a look at what it did.
+constexpr double kClickInterval = 0.25;
+// A first tap that did not start the game is tried again after this long.
+constexpr double kTapRetry = 1.0;
+// After arriving, the station gets this long to react (the overlap is found at a physics step).
+constexpr double kSettle = 0.1;
+// An upgrade spot opens its panel after 1.5 s of stay; past this the autopilot gives up on it.
+constexpr double kPanelPatience = 2.5;
+// A payment into a lock goes on in steps; with none for this long it is over.
+constexpr double kPaymentPatience = 3.0;
+// A collection normally ends when the pile is empty; a pile that never empties is left.
+constexpr double kCollectPatience = 20.0;
+// Nothing affordable: look again after this long.
+constexpr double kSaving = 1.0;
+constexpr double kUnreachableSeconds = 10.0;
+
+std::vector<UiAreaUpgradeRow*> upgradeRows(GameObject& panel) {
+  return panel.getComponentsInChildren<UiAreaUpgradeRow>(true);
+}
+
+// The area a spot's panel would sell for, as the panel itself works it out.
+void addPanelOffers(BusinessView& view, std::size_t index, std::vector<BusinessPilot::Offer>& offers) {
+  const AreaPanelSpot& spot = view.panelSpots[index];
+  const Block* block = spot.block.get();
+  GameObject* panel = view.panel();
+  if (!block || !panel) return;
+  if (panel->getComponentInChildren<UiWorker>(true)) {
+    const int hired = block->GetOfficeWorkerNum();
+    // Hiring where no staff object would show the hire buys nothing a player could see.
+    if (hired < block->maxWorkers && hired < static_cast<int>(block->officeWorkers.size()))
+      offers.push_back({BusinessPilot::Job::Hire, index, 0, UiWorker::HirePrice(hired, block->initWorkers)});
+  }
+  const std::vector<UiAreaUpgradeRow*> rows = upgradeRows(*panel);
+  for (std::size_t k = 0; k < rows.size(); ++k) {
+    const std::string& key = rows[k]->upgradeKey;
+    const int level = block->GetUpgradeLevel(key);
+    const int max = Block::MaxUpgradeLevel(key);
+    if (max > 0 && level >= max) continue;
+    offers.push_back({BusinessPilot::Job::Upgrade, index, k, rows[k]->basePrice * level});
+  }
+}
+
+}  // namespace
+
+BusinessPilot::BusinessPilot(const Persona& persona, std::uint64_t seed)
+    // Its own source: the game's random numbers stay the game's.
+    : persona_(persona), random_(seed ^ 0x627573696e657373ULL) {}
+
+std::optional<BusinessPilot::Offer> BusinessPilot::cheapestOffer(BusinessView& view) {
+  std::vector<Offer> offers;
+  for (std::size_t i = 0; i < view.locks.size(); ++i) {
+    const ObjectLock* lock = view.locks[i].lock.get();
+    if (!lock || lock->unlockPrice < 1 || !view.ways().walkTarget(view.locks[i].spot)) continue;
+    offers.push_back({Job::Pay, i, 0, lock->unlockPrice});
+  }
+  for (std::size_t i = 0; i < view.panelSpots.size(); ++i)
+    if (view.ways().walkTarget(view.panelSpots[i].spot)) addPanelOffers(view, i, offers);
+  // The first of equal prices: the content's order decides, the same in every run.
+  const auto cheapest = std::min_element(offers.begin(), offers.end(),
+                                         [](const Offer& a, const Offer& b) { return a.price < b.price; });
+  if (cheapest == offers.end()) return std::nullopt;
+  return *cheapest;
+}
+
+void BusinessPilot::beforeFrame(BusinessView& view, HudHands& hands) {
+  if (!view.player() || !view.mover()) return;
+  switch (phase_) {
+    case Phase::BeforeTap:
+      tapToStart(view, hands);
+      return;
+    case Phase::Idling:
+      if (view.world().time().time < idleUntil_) return;
+      phase_ = Phase::Choosing;
+      break;
+    case Phase::Walking:
+      walk(view);
+      return;
+    case Phase::Working:
+      work(view, hands);
+      return;
+    case Phase::Choosing:
+      break;
+  }
+  choose(view);
+}
+
+void BusinessPilot::tapToStart(BusinessView& view, HudHands& hands) {
+  const UiManager* hud = UiManager::instance;
+  if (!hud || hud->tapToStart) {
+    phase_ = Phase::Choosing;
+    return;
+  }
+  const double now = view.world().time().unscaledTime;
+  if (now < persona_.firstTapDelay || (lastTapAt_ >= 0 && now - lastTapAt_ < kTapRetry)) return;
+  hands.tap();
+  lastTapAt_ = now;
+}
+
+void BusinessPilot::choose(BusinessView& view) {
+  // Bills lying about are the player's already: the nearest pile first.
+  const glm::vec3 at = view.ways().characterPosition();
+  std::optional<std::size_t> pile;
+  float best = 0;
+  for (std::size_t i = 0; i < view.piles.size(); ++i) {
+    const BusinessPile& p = view.piles[i];
+    if (!p.pile || p.pile->count <= 0 || !view.ways().walkTarget(p.spot)) continue;
+    const float d = glm::length(p.spot.standPoint() - at);
+    if (!pile || d < best) pile = i, best = d;
+  }
+  if (pile && start(view, {Job::Collect, *pile, 0, 0}, view.piles[*pile].spot)) return;
+
+  const std::optional<Offer> offer = cheapestOffer(view);
+  if (offer && offer->price <= view.cash()) {
+    const Spot& spot =
+        offer->job == Job::Pay ? view.locks[offer->index].spot : view.panelSpots[offer->index].spot;
+    if (start(view, *offer, spot)) return;
+  }
+  idle(view, kSaving);
+}
+
+bool BusinessPilot::start(BusinessView& view, const Offer& offer, const Spot& spot) {
+  const std::optional<glm::vec3> target = view.ways().walkTarget(spot);
+  if (!target) return false;
+  errand_ = Errand{};
+  errand_.offer = offer;
+  errand_.target = *target;
+  // A pile and a panel act on entering: a character already standing there steps off first.
+  if (offer.job != Job::Pay && view.ways().standsOn(spot)) errand_.stepOff = view.ways().stepOffPoint(spot);
+  walk_.start(*view.mover(), errand_.stepOff.value_or(errand_.target));
+  if (walk_.state() == WalkDriver::State::Failed) {
+    view.ways().markUnreachable(spot, kUnreachableSeconds);
+    ++stats_.failedWalks;
+    return false;
+  }
+  ++stats_.errands;
+  phase_ = Phase::Walking;
+  walk(view);
+  return true;
+}
+
+void BusinessPilot::walk(BusinessView& view) {
+  switch (walk_.update()) {
+    case WalkDriver::State::Arrived:
+      if (errand_.stepOff) {
+        errand_.stepOff.reset();
+        walk_.start(*view.mover(), errand_.target);
+        walk_.update();
+        return;
+      }
+      phase_ = Phase::Working;
+      errand_.arrivedAt = errand_.lastProgressAt = view.world().time().time;
+      return;
+    case WalkDriver::State::Failed:
+      ++stats_.failedWalks;
+      phase_ = Phase::Choosing;
+      return;
+    case WalkDriver::State::Idle:
+    case WalkDriver::State::Walking:
+      return;
+  }
+}
+
+void BusinessPilot::idle(BusinessView& view, double seconds) {
+  idleUntil_ = view.world().time().time + seconds;
+  phase_ = Phase::Idling;
+}
+
+void BusinessPilot::finishErrand(BusinessView& view) {
+  if (persona_.idleMax > 0)
+    idle(view, random_.range(static_cast<float>(persona_.idleMin), static_cast<float>(persona_.idleMax)));
+  else
+    phase_ = Phase::Choosing;
+}
+
+void BusinessPilot::work(BusinessView& view, HudHands& hands) {
+  const double now = view.world().time().time;
+  bool done = true;
+  switch (errand_.offer.job) {
+    case Job::Collect:
+      done = collect(view, now);
+      break;
+    case Job::Pay:
+      done = pay(view, now);
+      break;
+    case Job::Hire:
+    case Job::Upgrade:
+      done = buyAtPanel(view, hands, now);
+      break;
+  }
+  if (done && phase_ == Phase::Working) finishErrand(view);
+}
+
+bool BusinessPilot::collect(BusinessView& view, double now) {
+  const BusinessPile& p = view.piles[errand_.offer.index];
+  if (!p.pile || !p.spot.usable()) return true;
+  if (now - errand_.arrivedAt < kSettle) return false;
+  return !view.player()->isGetCashes || now - errand_.arrivedAt > kCollectPatience;
+}
+
+bool BusinessPilot::pay(BusinessView& view, double now) {
+  const BusinessLock& l = view.locks[errand_.offer.index];
+  // Unlocked: the payment spot is hidden with the lock.
+  if (!l.lock || !l.spot.usable() || l.lock->unlockPrice <= 0) return true;
+  if (l.lock->unlockPrice != errand_.lastPrice) {
+    errand_.lastPrice = l.lock->unlockPrice;
+    errand_.lastProgressAt = now;
+  }
+  if (view.player()->isUnlockObj) return false;
+  return now - errand_.lastProgressAt > kPaymentPatience;
+}
+
+bool BusinessPilot::buyAtPanel(BusinessView& view, HudHands& hands, double now) {
+  GameObject* panel = view.panel();
+  const Block* block = view.panelSpots[errand_.offer.index].block.get();
+  if (!panel || !block) return true;
+  const UiAreaPanel* area = panel->getComponent<UiAreaPanel>();
+  if (!panel->activeInHierarchy() || (area && area->block.get() != block))
+    return now - errand_.arrivedAt > kPanelPatience;
+  if (lastClickAt_ >= 0 && now - lastClickAt_ < kClickInterval) return false;
+  // This area's rows, for as long as one of them is the cheapest thing on offer and affordable.
+  const std::optional<Offer> offer = cheapestOffer(view);
+  if (offer && offer->job != Job::Pay && offer->job != Job::Collect && offer->index == errand_.offer.index &&
+      offer->price <= view.cash() && clickRow(view, hands, *offer, now))
+    return false;
+  hands.click(HudHands::findBoundButton(*panel, "UiAreaPanel", "Close", panel));
+  return true;
+}
+
+bool BusinessPilot::clickRow(BusinessView& view, HudHands& hands, const Offer& offer, double now) {
+  GameObject& panel = *view.panel();
+  UiButton* button = nullptr;
+  if (offer.job == Job::Hire) {
+    button = HudHands::findBoundButton(panel, "UiWorker", "AddOfficeWorker");
+  } else {
+    const std::vector<UiAreaUpgradeRow*> rows = upgradeRows(panel);
+    if (offer.row < rows.size())
+      button =
+          HudHands::findBoundButton(panel, "UiAreaUpgradeRow", "Upgrade", &rows[offer.row]->gameObject());
+  }
+  const int before = view.cash();
+  if (!button || !hands.click(button)) return false;
+  lastClickAt_ = now;
+  // The panels take the price at the click itself; a click that took nothing bought nothing.
+  const int spent = before - view.cash();
+  if (spent <= 0) return false;
+  stats_.panelSpent += spent;
+  ++(offer.job == Job::Hire ? stats_.staffHired : stats_.upgradesBought);
+  return true;
+}
+
+}  // namespace tw

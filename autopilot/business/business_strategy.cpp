@@ -1,0 +1,60 @@
+// A business level found, played, observed and summed up.
+#include "autopilot/business/business_strategy.h"
+
+#include <algorithm>
+
+#include "autopilot/run_record.h"
+#include "engine/world/world.h"
+#include "game/business/player_controller.h"
+
+namespace tw {
+
+bool BusinessStrategy::findsPlayer(World& world) {
+  BusinessView view = BusinessView::find(world);
+  return view.player() && view.mover();
+}
+
+void BusinessStrategy::beforeFrame(HudHands& hands) {
+  if (observing_) pilot_.beforeFrame(*view_, hands);
+}
+
+void BusinessStrategy::afterFrame(World& world, double runSeconds) {
+  // The level is found once its player exists (a start-up scene loads it a frame later), and
+  // looked at from the next frame on, when its objects have started and read their saved state.
+  if (!view_ || (!view_->player() && PlayerController::instance)) {
+    view_ = BusinessView::find(world);
+    return;
+  }
+  if (!view_->player()) return;
+  observing_ = true;
+  observer_.afterFrame(*view_, runSeconds, pilot_.stats().panelSpent);
+}
+
+void BusinessStrategy::report(World& world, double runSeconds, RunRecord& run) {
+  if (!view_) view_ = BusinessView::find(world);
+  const BusinessPilotStats& stats = pilot_.stats();
+  const MinuteRow end = observer_.now(*view_);
+
+  run.timeline = observer_.timeline();
+  run.unlocks = observer_.unlocks();
+
+  std::optional<double> firstUnlock;
+  for (const UnlockTime& u : run.unlocks)
+    if (u.seconds) firstUnlock = std::min(firstUnlock.value_or(*u.seconds), *u.seconds);
+  Json& f = run.figures;
+  f["timeToFirstUnlockSeconds"] = firstUnlock ? Json(*firstUnlock) : Json(nullptr);
+  f["cashPerGameHour"] = runSeconds > 0 ? observer_.cashEarned() * 3600.0 / runSeconds : 0.0;
+  f["cashEarned"] = observer_.cashEarned();
+  f["cashSpent"] = observer_.cashSpent();
+  f["finalCash"] = end.cash;
+  f["minCash"] = observer_.minCash();
+  f["customersCheckedIn"] = observer_.checkIns();
+  f["locksUnlocked"] = end.locksUnlocked;
+  f["staffHired"] = stats.staffHired;
+  f["upgradesBought"] = stats.upgradesBought;
+  f["capacity"] = end.capacity;
+  f["errands"] = stats.errands;
+  f["failedWalks"] = stats.failedWalks;
+}
+
+}  // namespace tw

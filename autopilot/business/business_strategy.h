@@ -1,0 +1,36 @@
+// The service-business levels' autopilot: the level as seen (business_view.h), its errands
+// (business_pilot.h) and its economy observer (business_observer.h), behind the level strategy.
+// Depends on level_strategy.h and the business_* files beside it.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "autopilot/business/business_observer.h"
+#include "autopilot/business/business_pilot.h"
+#include "autopilot/business/business_view.h"
+#include "autopilot/level_strategy.h"
+
+namespace tw {
+
+struct Persona;
+
+class BusinessStrategy : public LevelStrategy {
+ public:
+  BusinessStrategy(const Persona& persona, std::uint64_t seed) : pilot_(persona, seed) {}
+
+  // The business player and the character its stick moves.
+  static bool findsPlayer(World& world);
+
+  void beforeFrame(HudHands& hands) override;
+  void afterFrame(World& world, double runSeconds) override;
+  void report(World& world, double runSeconds, RunRecord& run) override;
+
+ private:
+  BusinessPilot pilot_;
+  BusinessObserver observer_;
+  std::optional<BusinessView> view_;
+  bool observing_ = false;
+};
+
+}  // namespace tw
