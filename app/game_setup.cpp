@@ -11,6 +11,8 @@ GameContent GameContent::find() {
   std::filesystem::path root = findContentRoot();
   BuildList list = BuildList::read(root);
   setAnimationContentRoot(root);
+  // Scenes are untrusted input: an animator names a controller inside the content folder only.
+  confineAnimationContent(true);
   return GameContent{root, std::move(list), SceneLoader(root)};
 }
 

@@ -50,7 +50,7 @@ Animator::Playback& Animator::playback() const {
   p.loadedPath = controller;
   if (controller.empty()) return p;
   try {
-    p.data = loadController(controller);
+    p.data = loadContentController(controller);
   } catch (const ControllerError& e) {
     // Logged once per value of `controller`; the animator stays empty so nothing else fails.
     logError(owner(*this) + ": " + e.what());
@@ -234,7 +234,7 @@ void Animator::checkContent(std::vector<std::string>& problems) const {
     return;
   }
   try {
-    loadController(controller);
+    loadContentController(controller);
   } catch (const ControllerError& e) {
     const std::string text = e.what();
     std::size_t start = 0;

@@ -2,9 +2,10 @@
 // should a tool load content from another thread.
 #include "engine/anim/controller_library.h"
 
-#include <fstream>
 #include <map>
 #include <mutex>
+
+#include "engine/scene/json_file.h"
 
 namespace tw {
 namespace {
@@ -12,6 +13,7 @@ namespace {
 struct Library {
   std::mutex mutex;
   std::filesystem::path root;
+  bool confined = false;
   std::map<std::string, std::shared_ptr<const AnimationController>, std::less<>> cache;
 };
 
@@ -43,17 +45,11 @@ std::filesystem::path animationContentRoot() {
 AnimationController readControllerFile(const std::filesystem::path& file) {
   const std::string name = file.string();
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec))
-    throw ControllerError(name, {std::filesystem::exists(file, ec) ? "not a file" : "no such file"});
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw ControllerError(name, {"cannot be opened"});
-  nlohmann::json doc;
-  try {
-    doc = nlohmann::json::parse(in);
-  } catch (const nlohmann::json::parse_error& e) {
-    throw ControllerError(name, {std::string("not valid JSON: ") + e.what()});
-  }
-  return AnimationController::parse(doc, name);
+  if (!std::filesystem::exists(file, ec)) throw ControllerError(name, {"no such file"});
+  std::string error;
+  const std::optional<Json> doc = readJsonFile(file, JsonLimits{}, error);
+  if (!doc) throw ControllerError(name, {error});
+  return AnimationController::parse(*doc, name);
 }
 
 std::shared_ptr<const AnimationController> loadController(std::string_view path) {
@@ -70,6 +66,28 @@ std::shared_ptr<const AnimationController> loadController(std::string_view path)
   auto parsed = std::make_shared<const AnimationController>(readControllerFile(file));
   std::lock_guard lock(lib.mutex);
   return lib.cache.emplace(file.string(), std::move(parsed)).first->second;
+}
+
+void confineAnimationContent(bool confined) {
+  Library& lib = library();
+  std::lock_guard lock(lib.mutex);
+  lib.confined = confined;
+}
+
+std::shared_ptr<const AnimationController> loadContentController(std::string_view path) {
+  bool confined = false;
+  {
+    Library& lib = library();
+    std::lock_guard lock(lib.mutex);
+    confined = lib.confined;
+  }
+  if (confined) {
+    const std::filesystem::path p = std::filesystem::path(std::string(path)).lexically_normal();
+    const bool escapes = !p.empty() && *p.begin() == "..";
+    if (p.is_absolute() || p.has_root_name() || escapes)
+      throw ControllerError(std::string(path), {"must be a path inside the content folder"});
+  }
+  return loadController(path);
 }
 
 void clearControllerCache() {

@@ -3,7 +3,7 @@
 //
 // The content root is engine-wide because it is a fact of the installation, not of a world;
 // the app sets it once (tests point it at their fixture folder). Depends on anim's controller
-// model only.
+// model and on engine/scene's reading of untrusted JSON.
 #pragma once
 
 #include <filesystem>
@@ -24,7 +24,17 @@ std::filesystem::path animationContentRoot();
 // a fixed file is read again on the next call.
 std::shared_ptr<const AnimationController> loadController(std::string_view path);
 
-// Reads and parses a file, bypassing the cache. Throws ControllerError.
+// Whether content may name controller files outside the content root. The game confines it (a
+// scene is untrusted input and must not make the game read any file it likes); engine tests
+// leave it open and name their fixtures by absolute path.
+void confineAnimationContent(bool confined);
+
+// The controller a piece of content (an Animator's `controller`) names: as loadController, but
+// while confined the path must be relative and stay inside the content root.
+std::shared_ptr<const AnimationController> loadContentController(std::string_view path);
+
+// Reads and parses a file, bypassing the cache; sizes and nesting are limited as for any content
+// file. Throws ControllerError.
 AnimationController readControllerFile(const std::filesystem::path& file);
 
 // Forgets every cached controller (tools that edit content, tests).

@@ -128,6 +128,49 @@ TEST_F(ControllerFiles, aControllerIsParsedOnceAndSharedUntilTheCacheIsCleared) 
   EXPECT_NE(loadController("animations/player.json").get(), first.get());
 }
 
+// The game confines what content may name: a scene must not make it read any file it likes. Engine
+// tests name fixtures by absolute path, so confinement is switched on by the game, not by default.
+TEST_F(ControllerFiles, confinedContentNamesControllersInsideTheContentFolderOnly) {
+  struct Case {
+    const char* path;
+    bool loads;
+  };
+  const Case cases[] = {
+      {"animations/player.json", true},
+      {"animations/../animations/player.json", true},
+      {"../content/animations/player.json", false},
+      {"animations/../../content/animations/player.json", false},
+      {"/etc/passwd", false},
+  };
+  confineAnimationContent(true);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    if (c.loads) {
+      EXPECT_NO_THROW(loadContentController(c.path));
+      continue;
+    }
+    try {
+      loadContentController(c.path);
+      ADD_FAILURE() << "loaded a controller outside the content folder";
+    } catch (const ControllerError& e) {
+      EXPECT_EQ(std::string(e.what()), std::string(c.path) + ": must be a path inside the content folder");
+    }
+  }
+  confineAnimationContent(false);
+  const std::string outside = writeController("outside.json", R"({"states": ["Idle"]})");
+  EXPECT_EQ(loadContentController(outside)->states().size(), 1u);
+}
+
+TEST_F(ControllerFiles, aControllerNestedTooDeepIsRefusedNotRecursedInto) {
+  const std::string file = writeController("deep.json", "{\"states\": " + std::string(100000, '[') + "]");
+  try {
+    loadController(file);
+    FAIL() << "loaded a controller nested 100000 deep";
+  } catch (const ControllerError& e) {
+    EXPECT_NE(std::string(e.what()).find("nested more than"), std::string::npos) << e.what();
+  }
+}
+
 TEST_F(ControllerFiles, aFailedLoadIsNotRememberedSoAFixedFileLoads) {
   const std::string file = writeController("fixme.json", R"({"states": []})");
   EXPECT_THROW(loadController(file), ControllerError);
