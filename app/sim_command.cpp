@@ -57,6 +57,7 @@ bool applyPrefsFile(const std::string& file, PrefStore& store, std::string& erro
 
 namespace {
 constexpr std::int64_t kBotProbeFrames = 5;
+constexpr auto kHeadlessCommitInterval = std::chrono::milliseconds(16);
 }  // namespace
 
 int runSim(const SimOptions& options) {
@@ -124,6 +125,9 @@ int runSim(const SimOptions& options) {
 
     std::unique_ptr<PrefStore> store =
         options.save.empty() ? PrefStore::openInMemory() : PrefStore::open(options.save);
+    // A run faster than real time commits once per real frame at most: a crash still loses no
+    // more than a player's frame would, and the frames in between cost no writes.
+    store->setFrameCommitInterval(kHeadlessCommitInterval);
     if (!options.prefsFile.empty()) {
       std::string error;
       if (!applyPrefsFile(options.prefsFile, *store, error)) {
@@ -148,10 +152,13 @@ int runSim(const SimOptions& options) {
     for (std::int64_t i = 1; i <= frames; ++i) {
       if (script) {
         std::string error;
+        const std::size_t snapshotsBefore = script->snapshots().size();
         if (!script->beforeFrame(world, static_cast<double>(i - 1) / options.fps, watches, *store, error)) {
           std::fprintf(stderr, "error: --script %s\n", error.c_str());
           return 1;
         }
+        // What a snapshot shows is on disk too, as it would be at a frame end.
+        if (script->snapshots().size() != snapshotsBefore) store->commit();
       }
       if (bot) bot->beforeFrame(world);
       world.step(dt);

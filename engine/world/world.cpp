@@ -363,7 +363,7 @@ void World::step(double deltaSeconds) {
     loadSceneNow(index);
   }
   forEachService([&](WorldService& s) { s.onFrameEnd(*this); });
-  prefs().commit();
+  prefs().commitFrame();
 }
 
 // --- Scenes ---------------------------------------------------------------------------------
