@@ -11,6 +11,7 @@
 #include "app/game_setup.h"
 #include "app/script_runner.h"
 #include "autopilot/autopilot_session.h"
+#include "engine/nav/nav.h"
 #include "engine/platform/log.h"
 #include "engine/scene/field_watch.h"
 #include "engine/store/pref_store.h"
@@ -146,6 +147,9 @@ int runSim(const SimOptions& options) {
       world.loadSceneNow(buildIndex);
     else
       content.loader.load(world, options.scene);
+    // As a level does at load, so both load (and are timed) alike rather than one of them paying
+    // for the nav mesh in its first frame.
+    if (NavService* nav = world.service<NavService>()) nav->hasMesh();
 
     const double dt = 1.0 / options.fps;
     const auto frames = static_cast<std::int64_t>(std::llround(options.seconds * options.fps));
