@@ -118,18 +118,20 @@ void BM_FarmMeshWarm(benchmark::State& state) {
 }
 BENCHMARK(BM_FarmMeshWarm)->ArgName("side")->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);
 
-glm::vec3 randomPoint(Lcg& rng, NavService& nav) {
+glm::vec3 randomPoint(Lcg& rng, NavService& nav, int farmsPerSide) {
+  const float far = kSide * static_cast<float>(farmsPerSide - 1);
   for (;;) {
-    const glm::vec3 p{rng.range(-kSide / 2 + 1, kSide / 2 - 1), 0, rng.range(-kSide / 2 + 1, kSide / 2 - 1)};
+    const glm::vec3 p{rng.range(-kSide / 2 + 1, far + kSide / 2 - 1), 0,
+                      rng.range(-kSide / 2 + 1, far + kSide / 2 - 1)};
     if (auto on = nav.samplePosition(p, 0.3f)) return *on;
   }
 }
 
-void BM_CrowdStep(benchmark::State& state) {
-  const int count = static_cast<int>(state.range(0));
+// The walks of `count` agents on farms side by side: one farm for BM_CrowdStep, as many as keep
+// 25 agents to a farm for BM_CrowdStepSameDensity (the level grows with its crowd).
+void crowdStep(benchmark::State& state, int count, int farmsPerSide) {
   World world;
-  addFloor(world);
-  addBlockers(world);
+  addFarms(world, farmsPerSide);
   NavService& nav = world.ensureService<NavService>();
   nav.setMeshCacheDir({});
   nav.rebuild();
@@ -137,9 +139,9 @@ void BM_CrowdStep(benchmark::State& state) {
   std::vector<NavMeshAgent*> agents;
   for (int i = 0; i < count; ++i) {
     GameObject& o = world.createObject("Agent");
-    o.setPosition(randomPoint(rng, nav));
+    o.setPosition(randomPoint(rng, nav, farmsPerSide));
     auto& a = o.addComponent<NavMeshAgent>();
-    a.setDestination(randomPoint(rng, nav));
+    a.setDestination(randomPoint(rng, nav, farmsPerSide));
     agents.push_back(&a);
   }
   // Into the steady state: everybody under way, paths planned.
@@ -148,13 +150,20 @@ void BM_CrowdStep(benchmark::State& state) {
     world.step(1.0 / 60);
     // Arrivals set off again at once, as customers and workers do.
     for (NavMeshAgent* a : agents)
-      if (!a->hasPath()) a->setDestination(randomPoint(rng, nav));
+      if (!a->hasPath()) a->setDestination(randomPoint(rng, nav, farmsPerSide));
   }
   state.counters["per_agent"] =
       benchmark::Counter(static_cast<double>(count),
                          benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
+void BM_CrowdStep(benchmark::State& state) { crowdStep(state, static_cast<int>(state.range(0)), 1); }
 BENCHMARK(BM_CrowdStep)->Arg(25)->Arg(100)->Arg(400)->Unit(benchmark::kMicrosecond);
+
+void BM_CrowdStepSameDensity(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  crowdStep(state, count, count >= 400 ? 4 : count >= 100 ? 2 : 1);
+}
+BENCHMARK(BM_CrowdStepSameDensity)->Arg(25)->Arg(100)->Arg(400)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace tw
