@@ -124,6 +124,20 @@ class Builder {
     }
   }
 
+  // A level instantiates the same few templates hundreds of times (every customer, egg slot and
+  // lock): each file is read, parsed and named once per load. What could not be read is tried
+  // (and reported) again at every use, as before.
+  const std::pair<std::string, Json>& readTemplate(const fs::path& file) {
+    if (auto found = templates_.find(file); found != templates_.end()) return found->second;
+    std::string display = displayName(file);
+    Json doc = readJson(file, display);
+    if (doc.is_null()) {
+      failedTemplate_ = {std::move(display), nullptr};
+      return failedTemplate_;
+    }
+    return templates_.emplace(file, std::pair{std::move(display), std::move(doc)}).first->second;
+  }
+
   // Template paths stay inside the content folder.
   std::optional<fs::path> templatePath(const std::string& name) const {
     const fs::path p = fs::path(name).lexically_normal();
@@ -221,8 +235,7 @@ class Builder {
       problem(file, path, "template", "\"" + name + "\" must be a path inside the content folder");
       return nullptr;
     }
-    const std::string display = displayName(*tpath);
-    const Json doc = readJson(*tpath, display);
+    const auto& [display, doc] = readTemplate(*tpath);
     if (doc.is_null()) {
       problem(file, path, "template", "template \"" + name + "\" could not be loaded");
       return nullptr;
@@ -368,6 +381,8 @@ class Builder {
   std::vector<std::unique_ptr<GameObject>> roots_;
   std::vector<PendingRef> pending_;
   std::vector<std::string> problems_;
+  std::map<fs::path, std::pair<std::string, Json>> templates_;
+  std::pair<std::string, Json> failedTemplate_;
 };
 
 }  // namespace
