@@ -12,6 +12,7 @@
 #include "app/script_runner.h"
 #include "app/trace_file.h"
 #include "autopilot/autopilot_session.h"
+#include "engine/nav/nav.h"
 #include "engine/platform/log.h"
 #include "engine/scene/field_watch.h"
 #include "engine/scene/json_file.h"
@@ -59,6 +60,7 @@ bool applyPrefsFile(const std::string& file, PrefStore& store, std::string& erro
 
 namespace {
 constexpr std::int64_t kBotProbeFrames = 5;
+constexpr auto kHeadlessCommitInterval = std::chrono::milliseconds(16);
 }  // namespace
 
 int runSim(const SimOptions& options) {
@@ -134,6 +136,9 @@ int runSim(const SimOptions& options) {
 
     std::unique_ptr<PrefStore> store =
         options.save.empty() ? PrefStore::openInMemory() : PrefStore::open(options.save);
+    // A run faster than real time commits once per real frame at most: a crash still loses no
+    // more than a player's frame would, and the frames in between cost no writes.
+    store->setFrameCommitInterval(kHeadlessCommitInterval);
     if (!options.prefsFile.empty()) {
       std::string error;
       if (!applyPrefsFile(options.prefsFile, *store, error)) {
@@ -163,16 +168,22 @@ int runSim(const SimOptions& options) {
       world.loadSceneNow(buildIndex);
     else
       content.loader.load(world, options.scene);
+    // As a level does at load, so both load (and are timed) alike rather than one of them paying
+    // for the nav mesh in its first frame.
+    if (NavService* nav = world.service<NavService>()) nav->hasMesh();
 
     const double dt = 1.0 / options.fps;
     const auto frames = static_cast<std::int64_t>(std::llround(options.seconds * options.fps));
     for (std::int64_t i = 1; i <= frames; ++i) {
       if (script) {
         std::string error;
+        const std::size_t snapshotsBefore = script->snapshots().size();
         if (!script->beforeFrame(world, static_cast<double>(i - 1) / options.fps, watches, *store, error)) {
           std::fprintf(stderr, "error: --script %s\n", error.c_str());
           return 1;
         }
+        // What a snapshot shows is on disk too, as it would be at a frame end.
+        if (script->snapshots().size() != snapshotsBefore) store->commit();
       }
       if (bot) bot->beforeFrame(world);
       world.step(dt);

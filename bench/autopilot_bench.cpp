@@ -6,10 +6,12 @@
 // The binary: TW_THUMBWORKS (the build's thumbworks), or the environment variable of that name.
 #include <benchmark/benchmark.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
@@ -28,10 +30,8 @@ std::string binary() {
 }
 
 // Wall seconds of one run, as the binary measured them (start-up and scene load included).
-double runWallSeconds(bool bot, int fps) {
-  const std::string cmd = "'" + binary() + "' sim --level eggfarm --seed 1 --seconds " +
-                          std::to_string(static_cast<int>(kGameSeconds)) + " --fps " + std::to_string(fps) +
-                          (bot ? " --bot" : "") + " 2>/dev/null";
+double runWallSeconds(const std::string& args) {
+  const std::string cmd = "'" + binary() + "' sim --level eggfarm --seed 1 " + args + " 2>/dev/null";
   FILE* pipe = ::popen(cmd.c_str(), "r");
   if (!pipe) throw std::runtime_error("cannot start " + cmd);
   std::string out;
@@ -41,6 +41,13 @@ double runWallSeconds(bool bot, int fps) {
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error("failed: " + cmd);
   return nlohmann::json::parse(out).at("wallSeconds").get<double>();
 }
+
+std::string runArgs(bool bot, int fps) {
+  return "--seconds " + std::to_string(static_cast<int>(kGameSeconds)) + " --fps " + std::to_string(fps) +
+         (bot ? " --bot" : "");
+}
+
+double runWallSeconds(bool bot, int fps) { return runWallSeconds(runArgs(bot, fps)); }
 
 void BM_FarmSim(benchmark::State& state) {
   const bool bot = state.range(0) != 0;
@@ -81,6 +88,63 @@ void BM_AutopilotOverBaseline(benchmark::State& state) {
   state.counters["baseGameSecondsPerWallSecond"] = benchmark::Counter(kGameSeconds * n / baseWall);
 }
 BENCHMARK(BM_AutopilotOverBaseline)
+    ->ArgName("fps")
+    ->Arg(60)
+    ->Arg(30)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
+// A farm three game hours in (more workers, customers and stock than a fresh one), played on
+// from a save file, against a fresh farm with a save file of its own, both with the focused
+// autopilot. The grown save is made once, by a three-hour run of the same autopilot; each
+// iteration plays a copy of it, so every run starts from the same farm.
+class GrownFarm {
+ public:
+  static const GrownFarm& get() {
+    static const GrownFarm farm;
+    return farm;
+  }
+  // Wall seconds of kGameSeconds played on from the grown save (or from nothing).
+  double play(bool grown, int fps) const {
+    const std::filesystem::path save = dir_ / "run.db";
+    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(save.string() + suffix);
+    if (grown) std::filesystem::copy_file(grownSave_, save);
+    return runWallSeconds(runArgs(true, fps) + " --persona focused --save '" + save.string() + "'");
+  }
+
+ private:
+  GrownFarm() {
+    dir_ = std::filesystem::temp_directory_path() / ("tw-grown-farm-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir_);
+    grownSave_ = dir_ / "grown.db";
+    runWallSeconds("--bot --persona focused --hours 3 --fps 60 --save '" + grownSave_.string() + "'");
+  }
+  ~GrownFarm() {
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
+  }
+  std::filesystem::path dir_, grownSave_;
+};
+
+// Both farms in every iteration, so that the ratio sees the same machine load.
+void BM_GrownFarmOverFresh(benchmark::State& state) {
+  const int fps = static_cast<int>(state.range(0));
+  const GrownFarm& farm = GrownFarm::get();
+  double grownWall = 0, freshWall = 0;
+  for (auto _ : state) {
+    const double fresh = farm.play(false, fps);
+    const double grown = farm.play(true, fps);
+    state.SetIterationTime(grown);
+    freshWall += fresh;
+    grownWall += grown;
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["grownWallOverFresh"] = benchmark::Counter(grownWall / freshWall);
+  state.counters["grownGameSecondsPerWallSecond"] = benchmark::Counter(kGameSeconds * n / grownWall);
+  state.counters["freshGameSecondsPerWallSecond"] = benchmark::Counter(kGameSeconds * n / freshWall);
+}
+BENCHMARK(BM_GrownFarmOverFresh)
     ->ArgName("fps")
     ->Arg(60)
     ->Arg(30)

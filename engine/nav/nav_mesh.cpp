@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
+#include "engine/nav/nav_mesh_cache.h"
 #include "engine/platform/log.h"
 
 namespace tw {
@@ -116,7 +118,54 @@ void growBounds(const TriangleSoup& soup, float* bmin, float* bmax) {
 
 std::unique_ptr<NavMesh> NavMesh::build(const std::vector<NavBox>& surfaces,
                                         const std::vector<NavBox>& blockers, const NavBuildSettings& s) {
-  if (surfaces.empty()) return nullptr;
+  const std::vector<unsigned char> data = buildData(surfaces, blockers, s);
+  return data.empty() ? nullptr : fromData(data);
+}
+
+std::uint64_t NavMesh::key(const std::vector<NavBox>& surfaces, const std::vector<NavBox>& blockers,
+                           const NavBuildSettings& s) {
+  NavHash h;
+  h.addValue(NavMeshCache::kFormatVersion);
+  h.addValue(DT_NAVMESH_VERSION);
+  for (float f : {s.agentRadius, s.agentHeight, s.maxClimb, s.maxSlopeDegrees, s.cellSize, s.cellHeight})
+    h.addValue(f);
+  // The counts keep a surface from passing for a blocker.
+  for (const auto* boxes : {&surfaces, &blockers}) {
+    h.addValue(boxes->size());
+    for (const NavBox& b : *boxes) {
+      for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 4; ++r) h.addValue(b.toWorld[c][r]);
+      for (int k = 0; k < 3; ++k) h.addValue(b.size[k]);
+    }
+  }
+  return h.value();
+}
+
+std::unique_ptr<NavMesh> NavMesh::fromData(const std::vector<unsigned char>& bytes) {
+  if (bytes.empty()) return nullptr;
+  // Detour frees the tile's bytes with the mesh, so it gets a copy of its own.
+  auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<int>(bytes.size()), DT_ALLOC_PERM));
+  if (!data) return nullptr;
+  std::memcpy(data, bytes.data(), bytes.size());
+  std::unique_ptr<NavMesh> mesh(new NavMesh);
+  mesh->mesh_ = dtAllocNavMesh();
+  if (!mesh->mesh_ ||
+      dtStatusFailed(mesh->mesh_->init(data, static_cast<int>(bytes.size()), DT_TILE_FREE_DATA))) {
+    dtFree(data);
+    return nullptr;
+  }
+  mesh->query_ = dtAllocNavMeshQuery();
+  if (!mesh->query_ || dtStatusFailed(mesh->query_->init(mesh->mesh_, kQueryNodes))) return nullptr;
+  const dtMeshTile* tile = static_cast<const dtNavMesh*>(mesh->mesh_)->getTile(0);
+  if (!tile || !tile->header) return nullptr;
+  mesh->polygons_ = tile->header->polyCount;
+  return mesh;
+}
+
+std::vector<unsigned char> NavMesh::buildData(const std::vector<NavBox>& surfaces,
+                                              const std::vector<NavBox>& blockers,
+                                              const NavBuildSettings& s) {
+  if (surfaces.empty()) return {};
   TriangleSoup floor, blocked;
   for (const NavBox& b : surfaces) floor.addBox(b);
   for (const NavBox& b : blockers) blocked.addBox(b);
@@ -149,7 +198,7 @@ std::unique_ptr<NavMesh> NavMesh::build(const std::vector<NavBox>& surfaces,
   if (!solid ||
       !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) {
     logWarning("nav mesh: cannot allocate the heightfield");
-    return nullptr;
+    return {};
   }
   std::vector<unsigned char> areas(floor.triCount(), RC_NULL_AREA);
   rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, floor.verts.data(), floor.vertCount(),
@@ -169,7 +218,7 @@ std::unique_ptr<NavMesh> NavMesh::build(const std::vector<NavBox>& surfaces,
 
   RecastPtr<rcCompactHeightfield> chf(rcAllocCompactHeightfield());
   if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf))
-    return nullptr;
+    return {};
   solid.reset();
   // The footprint of every blocker is cut out as well, so a low or floor-flush blocker (whose top
   // the rasterizer would merge with the floor) still blocks. Then the erosion keeps agents a radius
@@ -181,23 +230,23 @@ std::unique_ptr<NavMesh> NavMesh::build(const std::vector<NavBox>& surfaces,
     rcMarkConvexPolyArea(&ctx, f.verts.data(), static_cast<int>(f.verts.size() / 3), f.minY - s.agentHeight,
                          f.maxY + 2 * cfg.ch, RC_NULL_AREA, *chf);
   }
-  if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) return nullptr;
-  if (!rcBuildDistanceField(&ctx, *chf)) return nullptr;
-  if (!rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) return nullptr;
+  if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) return {};
+  if (!rcBuildDistanceField(&ctx, *chf)) return {};
+  if (!rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) return {};
 
   RecastPtr<rcContourSet> contours(rcAllocContourSet());
   if (!contours || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours))
-    return nullptr;
+    return {};
   RecastPtr<rcPolyMesh> poly(rcAllocPolyMesh());
   if (!poly || !rcBuildPolyMesh(&ctx, *contours, cfg.maxVertsPerPoly, *poly)) {
     logWarning("nav mesh: the polygon mesh could not be built (too many vertices for one tile?)");
-    return nullptr;
+    return {};
   }
   RecastPtr<rcPolyMeshDetail> detail(rcAllocPolyMeshDetail());
   if (!detail ||
       !rcBuildPolyMeshDetail(&ctx, *poly, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *detail))
-    return nullptr;
-  if (poly->npolys == 0) return nullptr;
+    return {};
+  if (poly->npolys == 0) return {};
   // Recast gives even a flat floor a span one cell thick, so polygons lie a cell above the floor's
   // top, and it lifts the detail samples one more cell. Put both back onto the floor (within a
   // cell below it when its top falls between cells).
@@ -235,18 +284,11 @@ std::unique_ptr<NavMesh> NavMesh::build(const std::vector<NavBox>& surfaces,
   int dataSize = 0;
   if (!dtCreateNavMeshData(&params, &data, &dataSize)) {
     logWarning("nav mesh: Detour refused the polygon mesh");
-    return nullptr;
+    return {};
   }
-  std::unique_ptr<NavMesh> mesh(new NavMesh);
-  mesh->mesh_ = dtAllocNavMesh();
-  if (!mesh->mesh_ || dtStatusFailed(mesh->mesh_->init(data, dataSize, DT_TILE_FREE_DATA))) {
-    dtFree(data);
-    return nullptr;
-  }
-  mesh->query_ = dtAllocNavMeshQuery();
-  if (!mesh->query_ || dtStatusFailed(mesh->query_->init(mesh->mesh_, kQueryNodes))) return nullptr;
-  mesh->polygons_ = poly->npolys;
-  return mesh;
+  std::vector<unsigned char> bytes(data, data + dataSize);
+  dtFree(data);
+  return bytes;
 }
 
 NavMesh::~NavMesh() {

@@ -6,6 +6,7 @@
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
 
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <memory>
 #include <optional>
@@ -32,6 +33,17 @@ class NavMesh {
   static std::unique_ptr<NavMesh> build(const std::vector<NavBox>& surfaces,
                                         const std::vector<NavBox>& blockers,
                                         const NavBuildSettings& settings);
+  // The two halves of `build`: Recast's work, which gives the mesh as Detour's tile bytes (empty
+  // when nothing walkable comes out), and the mesh made from those bytes (null when Detour refuses
+  // them). The bytes are what the cache keeps: the same bytes make the same mesh, bit for bit.
+  static std::vector<unsigned char> buildData(const std::vector<NavBox>& surfaces,
+                                              const std::vector<NavBox>& blockers,
+                                              const NavBuildSettings& settings);
+  static std::unique_ptr<NavMesh> fromData(const std::vector<unsigned char>& data);
+  // The hash of everything a build reads: equal inputs give equal keys, and any change to a box,
+  // its order or a setting gives another.
+  static std::uint64_t key(const std::vector<NavBox>& surfaces, const std::vector<NavBox>& blockers,
+                           const NavBuildSettings& settings);
   ~NavMesh();
   NavMesh(const NavMesh&) = delete;
   NavMesh& operator=(const NavMesh&) = delete;

@@ -10,6 +10,7 @@
 #include "engine/nav/nav_crowd.h"
 #include "engine/nav/nav_mesh.h"
 #include "engine/nav/nav_mesh_agent.h"
+#include "engine/nav/nav_mesh_cache.h"
 #include "engine/nav/nav_mesh_obstacle.h"
 #include "engine/nav/nav_surface.h"
 #include "engine/world/world.h"
@@ -61,7 +62,7 @@ void eraseRef(std::vector<Ref<T>>& list, const T* item) {
 
 }  // namespace
 
-NavService::NavService() = default;
+NavService::NavService() : cache_(std::make_unique<NavMeshCache>(NavMeshCache::defaultDir())) {}
 NavService::~NavService() = default;
 
 // --- Mesh -----------------------------------------------------------------------------------
@@ -95,6 +96,35 @@ void NavService::setBuildSettings(const NavBuildSettings& settings) {
   dirty_ = true;
 }
 
+void NavService::setMeshCacheDir(const std::filesystem::path& dir) {
+  cache_ = std::make_unique<NavMeshCache>(dir);
+}
+const std::filesystem::path& NavService::meshCacheDir() const { return cache_->dir(); }
+
+NavService::MeshSource NavService::meshSource() {
+  ensureMesh();
+  return source_;
+}
+
+std::unique_ptr<NavMesh> NavService::loadOrBuild(const std::vector<NavBox>& surfaces,
+                                                 const std::vector<NavBox>& blockers) {
+  source_ = MeshSource::None;
+  if (surfaces.empty()) return nullptr;
+  const std::uint64_t key = NavMesh::key(surfaces, blockers, settings_);
+  if (auto baked = cache_->load(key)) {
+    if (auto mesh = NavMesh::fromData(*baked)) {
+      source_ = MeshSource::Cache;
+      return mesh;
+    }
+  }
+  const std::vector<unsigned char> data = NavMesh::buildData(surfaces, blockers, settings_);
+  auto mesh = NavMesh::fromData(data);
+  if (!mesh) return nullptr;
+  cache_->store(key, data);
+  source_ = MeshSource::Built;
+  return mesh;
+}
+
 void NavService::buildNow() {
   dirty_ = false;
   for (auto& a : agents_)
@@ -104,6 +134,7 @@ void NavService::buildNow() {
   occupied_ = 0;
   crowd_.reset();
   mesh_.reset();
+  source_ = MeshSource::None;
   if (!world_) return;
 
   std::vector<NavBox> surfaces, blockers;
@@ -111,7 +142,7 @@ void NavService::buildNow() {
     if (s->enabled()) surfaces.push_back({s->gameObject().localToWorld(), s->size});
   for (const NavBlocker* b : world_->findObjectsOfType<NavBlocker>())
     if (b->enabled()) blockers.push_back({b->gameObject().localToWorld(), b->size});
-  mesh_ = NavMesh::build(surfaces, blockers, settings_);
+  mesh_ = loadOrBuild(surfaces, blockers);
   if (!mesh_) return;
   crowd_ = std::make_unique<NavCrowd>(*mesh_, capacity_);
 

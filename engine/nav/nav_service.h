@@ -8,6 +8,7 @@
 // Depends on engine_core.
 #pragma once
 
+#include <filesystem>
 #include <glm/glm.hpp>
 #include <memory>
 #include <optional>
@@ -20,8 +21,10 @@
 namespace tw {
 
 class NavMesh;
+class NavMeshCache;
 class NavCrowd;
 struct NavPoint;
+struct NavBox;
 struct CrowdMember;
 class NavMeshAgent;
 class NavMeshObstacle;
@@ -55,6 +58,14 @@ class NavService : public WorldService {
   // Takes effect at the next build (which this schedules).
   void setBuildSettings(const NavBuildSettings& settings);
 
+  // Where built meshes are kept and looked up (NavMeshCache::defaultDir() unless set; empty: none).
+  // A mesh whose floors, blockers and settings were built before is read back, not built.
+  void setMeshCacheDir(const std::filesystem::path& dir);
+  const std::filesystem::path& meshCacheDir() const;
+  enum class MeshSource { None, Built, Cache };
+  // Where the current mesh came from.
+  MeshSource meshSource();
+
   // The mesh point nearest to `position`, if one lies within `maxDistance`.
   std::optional<glm::vec3> samplePosition(glm::vec3 position, float maxDistance);
   // Where a walker at `from` ends up when it tries to go to `desiredTo`: slid along walls and
@@ -87,6 +98,8 @@ class NavService : public WorldService {
 
   bool ensureMesh();
   void buildNow();
+  std::unique_ptr<NavMesh> loadOrBuild(const std::vector<NavBox>& surfaces,
+                                       const std::vector<NavBox>& blockers);
   void joinAgent(NavMeshAgent& agent);
   void leaveAgent(NavMeshAgent& agent);
   void joinObstacle(NavMeshObstacle& obstacle);
@@ -104,6 +117,8 @@ class NavService : public WorldService {
 
   World* world_ = nullptr;
   NavBuildSettings settings_;
+  std::unique_ptr<NavMeshCache> cache_;
+  MeshSource source_ = MeshSource::None;
   bool dirty_ = false;
   std::unique_ptr<NavMesh> mesh_;
   std::unique_ptr<NavCrowd> crowd_;

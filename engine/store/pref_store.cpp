@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <thread>
@@ -69,6 +70,9 @@ struct PrefStore::Impl {
   std::set<std::string, std::less<>> clampedKeys;
   bool commitFailing = false;
   std::chrono::steady_clock::time_point firstBusy;
+  std::chrono::nanoseconds frameCommitInterval{0};
+  // The first frame's writes are due at once, however soon after opening they come.
+  std::optional<std::chrono::steady_clock::time_point> lastFrameCommit;
 
   // Declared before the connections: it must outlive them (see StoreLock::release).
   StoreLock lock;
@@ -335,6 +339,17 @@ void PrefStore::deleteKey(std::string_view key) {
 
 bool PrefStore::commit() { return impl_->commit(); }
 bool PrefStore::flush() { return impl_->flush(); }
+bool PrefStore::commitFrame() {
+  if (impl_->frameCommitInterval.count() == 0) return impl_->commit();
+  if (impl_->pending.empty()) return true;
+  const auto now = std::chrono::steady_clock::now();
+  if (impl_->lastFrameCommit && now - *impl_->lastFrameCommit < impl_->frameCommitInterval) return true;
+  impl_->lastFrameCommit = now;
+  return impl_->commit();
+}
+void PrefStore::setFrameCommitInterval(std::chrono::nanoseconds interval) {
+  impl_->frameCommitInterval = std::max(interval, std::chrono::nanoseconds(0));
+}
 bool PrefStore::dirty() const { return !impl_->pending.empty(); }
 std::vector<std::string> PrefStore::pendingKeys() const {
   return {impl_->pending.begin(), impl_->pending.end()};

@@ -9,6 +9,7 @@
 // One thread (the game's) uses a store. Depends on engine/platform (log); SQLite stays inside.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -75,6 +76,15 @@ class PrefStore {
   // disk) and tries once more. False, after logging an error, when the writes still could not be
   // stored; the caller must then not claim them as saved. The destructor does the same.
   bool flush();
+  // The commit at the end of a frame (`World::step`). With an interval of zero (the default, and
+  // what `play` keeps) it is `commit()`. A headless run many times faster than real time would
+  // otherwise spend much of its wall time writing frames no one could ever resume from; with an
+  // interval it commits only when the last commit is at least that much wall time old, so a crash
+  // loses at most that much real time of play. Values are visible at once either way: only
+  // durability is batched. Scene changes, snapshots and the end of the run call `commit()` or
+  // `flush()` themselves.
+  bool commitFrame();
+  void setFrameCommitInterval(std::chrono::nanoseconds interval);
   // True when there are writes not yet committed.
   bool dirty() const;
   // The keys of those writes, in key order (a deleted key among them).

@@ -379,13 +379,17 @@ void World::step(double deltaSeconds) {
     loadSceneNow(index);
   }
   forEachService([&](WorldService& s) { s.onFrameEnd(*this); });
-  if (trace_ && prefs().dirty()) {
-    const std::vector<std::string> keys = prefs().pendingKeys();
-    const bool written = prefs().commit();
-    trace_->record(*this, "commit", nullptr, {{"keys", keys}, {"written", written}});
-  } else {
-    prefs().commit();
+  if (!trace_) {
+    // A fast headless run may batch commits by wall time (PrefStore::commitFrame).
+    prefs().commitFrame();
+    return;
   }
+  // A traced run commits every frame, so its commit events are the frames' own whatever the
+  // wall clock did.
+  if (!prefs().dirty()) return;
+  const std::vector<std::string> keys = prefs().pendingKeys();
+  const bool written = prefs().commit();
+  trace_->record(*this, "commit", nullptr, {{"keys", keys}, {"written", written}});
 }
 
 void World::setTimeScale(double scale) {

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <thread>
 
 #include "engine/platform/log.h"
@@ -243,6 +244,43 @@ TEST_F(PrefStoreFile, aCleanCommitDoesNotTouchTheFile) {
   // Had it begun a transaction it would have failed against the lock.
   EXPECT_TRUE(store->commit());
   blocker.exec("ROLLBACK");
+}
+
+// What another reader of the file sees for `key`: the store's durable state, not its map.
+std::optional<std::int64_t> committedInt(const std::filesystem::path& path, const std::string& key) {
+  RawDb reader(path);
+  sqlite3_stmt* statement = nullptr;
+  sqlite3_prepare_v2(reader.get(), "SELECT value FROM prefs WHERE key = ?", -1, &statement, nullptr);
+  sqlite3_bind_text(statement, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+  std::optional<std::int64_t> value;
+  if (sqlite3_step(statement) == SQLITE_ROW) value = sqlite3_column_int64(statement, 0);
+  sqlite3_finalize(statement);
+  return value;
+}
+
+TEST_F(PrefStoreFile, pacedFrameCommitsWriteTheFirstFrameAndHoldLaterOnesUntilTheirTimeOrACommit) {
+  auto store = open();
+  store->setFrameCommitInterval(std::chrono::hours(1));
+  store->setInt("TotalCash", 1);
+  EXPECT_TRUE(store->commitFrame());
+  EXPECT_EQ(committedInt(path_, "TotalCash"), 1) << "the first frame waits for no interval";
+  store->setInt("TotalCash", 2);
+  EXPECT_TRUE(store->commitFrame());
+  EXPECT_EQ(store->getInt("TotalCash"), 2) << "pacing batches durability, never visibility";
+  EXPECT_TRUE(store->dirty());
+  EXPECT_EQ(committedInt(path_, "TotalCash"), 1);
+  EXPECT_TRUE(store->commit());
+  EXPECT_EQ(committedInt(path_, "TotalCash"), 2);
+}
+
+TEST_F(PrefStoreFile, withoutAnIntervalEveryFrameCommitReachesTheFile) {
+  auto store = open();
+  for (std::int64_t cash = 1; cash <= 3; ++cash) {
+    store->setInt("TotalCash", cash);
+    EXPECT_TRUE(store->commitFrame());
+    EXPECT_FALSE(store->dirty());
+    EXPECT_EQ(committedInt(path_, "TotalCash"), cash);
+  }
 }
 
 struct ClampCase {
