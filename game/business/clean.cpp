@@ -11,11 +11,14 @@
 
 namespace tw {
 
-void Clean::Start() {
+// The key is known from waking on: the station is shown and may be stood on in the same frame,
+// before it starts.
+void Clean::Awake() {
   block = gameObject().getComponentInParent<Block>();
   dataKey = (block ? block->gameObject().name() : std::string()) + " " + gameObject().name();
-  AutoResetBed();
 }
+
+void Clean::Start() { AutoResetBed(); }
 
 std::string Clean::progressKey() const { return dataKey + std::string(Bed::kProgressSuffix); }
 

@@ -45,6 +45,7 @@ class Clean : public Component {
   Ref<Bed> bed;
   Ref<Block> block;
 
+  void Awake() override;
   void Start() override;
 
   // Starts or resumes the cleaning; nothing while the room's bed is not waiting for it.
