@@ -29,6 +29,7 @@
 #include "engine/reflect/reflect.h"
 #include "engine/visual/particle_effect.h"
 #include "engine/visual/world_label.h"
+#include "game/business/service_progress.h"
 
 namespace tw {
 
@@ -169,7 +170,6 @@ class Bed : public Component {
   }
 
  private:
-  Task Medicating(double step);
   void stopProgress();
   void showRequest();
   void hideRequests();
@@ -183,7 +183,7 @@ class Bed : public Component {
   void staffStopsServing(GameObject& who);
   void staffFinishesServing(GameObject& who);
 
-  SequenceHandle progress_;
+  ServiceProgress progress_;
 };
 
 }  // namespace tw

@@ -34,19 +34,14 @@ void Clean::StartMedicate() {
   if (!roomWaits()) return;
   if (progress) progress->setActive(true);
   isMedicating = true;
-  cleaning_ = startSequence(Cleaning());
-}
-
-Task Clean::Cleaning() {
-  co_await ServiceProgress::count(world(), progressKey(), progressText, kStep);
-  cleaning_ = {};
-  isMedicating = false;
-  complete();
+  cleaning_.start(*this, progressKey(), progressText, kStep, [this] {
+    isMedicating = false;
+    complete();
+  });
 }
 
 void Clean::StopMedicate() {
-  if (cleaning_) stopSequence(cleaning_);
-  cleaning_ = {};
+  cleaning_.stop(*this);
   isMedicating = false;
 }
 

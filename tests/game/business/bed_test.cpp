@@ -226,7 +226,7 @@ TEST_F(BedTest, aPausedServiceKeepsItsPercentageAndResumesFromTheStoredOne) {
   EXPECT_NEAR(timeToComplete(b, kFrame), 0.6, kFrame + 1e-6) << "30 steps of 0.02 s";
 }
 
-TEST_F(BedTest, stoppingAndStartingInOneFrameRunsOneCountNotTwo) {
+TEST_F(BedTest, aServiceStoppedAndStartedInOneFrameGoesOnFromWhereItWas) {
   Bed& b = startedBed();
   b.LayPerson();
   b.StartMedicate(&walkingPlayer().gameObject());
@@ -235,7 +235,7 @@ TEST_F(BedTest, stoppingAndStartingInOneFrameRunsOneCountNotTwo) {
     b.StopMedicate();
     b.StartMedicate(character);
   });
-  EXPECT_NEAR(left, 1.5, 3 * kFrame) << "a second count would finish in half the time";
+  EXPECT_NEAR(left, 1.5, 3 * kFrame) << "neither started over nor skipped ahead";
 }
 
 TEST_F(BedTest, aSecondStartWhileTheServiceRunsOrAfterItCompletedDoesNothing) {
