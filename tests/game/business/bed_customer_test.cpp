@@ -23,12 +23,6 @@ class BedCustomerTest : public BusinessWorld {
   static bool sentTo(const Customer& c, const Bed& b) {
     return c.currentNavTarget == b.dataKey && headsFor(c, b.GetAITarget()->position());
   }
-  static int shownChildren(const GameObject& holder) {
-    int n = 0;
-    for (std::size_t i = 0; i < holder.childCount(); ++i) n += holder.child(i)->activeSelf() ? 1 : 0;
-    return n;
-  }
-  static bool progressShown(const Bed& b) { return b.progressText->gameObject().parent()->activeSelf(); }
   // The customers made since `before` was taken.
   std::vector<Customer*> newCustomers(const std::vector<Customer*>& before) const {
     std::vector<Customer*> made;

@@ -28,12 +28,6 @@ class BedTest : public BusinessWorld {
     frames(1);
     return b;
   }
-  static int shownChildren(const GameObject& holder) {
-    int n = 0;
-    for (std::size_t i = 0; i < holder.childCount(); ++i) n += holder.child(i)->activeSelf() ? 1 : 0;
-    return n;
-  }
-  static bool progressShown(const Bed& b) { return b.progressText->gameObject().parent()->activeSelf(); }
   std::int64_t storedProgress(const Bed& b) { return world.prefs().getInt(b.progressKey(), -1); }
   // Game time from now until the bed completes (its service already started or started by
   // `start`), stepped at `dt`.

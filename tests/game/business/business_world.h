@@ -197,6 +197,14 @@ class BusinessWorld : public ::testing::Test, public testing::PlayerWorld {
     return b;
   }
 
+  // How many of `holder`'s children are shown (person models, request icons).
+  static int shownChildren(const GameObject& holder) {
+    int n = 0;
+    for (std::size_t i = 0; i < holder.childCount(); ++i) n += holder.child(i)->activeSelf() ? 1 : 0;
+    return n;
+  }
+  static bool progressShown(const Bed& b) { return b.progressText->gameObject().parent()->activeSelf(); }
+
   // The cleaning station of `room`'s hotel bed at (x, 0, z), hidden as the content saves it,
   // with its "CleanTrigger" volume (2 m on a side, on the floor) and progress display.
   Clean& cleanStation(Block& room, Bed& hotelBed, float x, float z) {
