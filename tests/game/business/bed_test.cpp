@@ -10,6 +10,7 @@
 
 #include "business_world.h"
 #include "engine/store/pref_store.h"
+#include "engine/world/type_info.h"
 #include "game/business/registry.h"
 #include "game/shell/object_lock.h"
 
@@ -106,6 +107,16 @@ TEST_F(BedTest, aBedUnderAnObjectLockIsRegisteredOnlyOnceUnlocked) {
   c.GoToRestaurant();
   EXPECT_EQ(c.currentNavTarget, "Ward Bed1");
   ASSERT_TRUE(runUntil([&] { return b.isFull; }, 15));
+}
+
+TEST_F(BedTest, theAreasBedRegistriesAreContentFieldsOfBeds) {
+  startedBed();
+  const TypeInfo& info = ward->typeInfo();
+  for (const char* name : {"waitingBeds", "medicatingBeds"}) {
+    const FieldInfo* field = info.field(name);
+    ASSERT_NE(field, nullptr) << name;
+    EXPECT_EQ(field->referencedType, "Bed") << name;
+  }
 }
 
 // --- Requests --------------------------------------------------------------------------------
