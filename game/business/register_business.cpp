@@ -1,7 +1,10 @@
 #include "game/business/register_business.h"
 
 #include "engine/world/type_info.h"
+#include "game/business/bed.h"
 #include "game/business/block.h"
+#include "game/business/carry_person.h"
+#include "game/business/clean.h"
 #include "game/business/customer.h"
 #include "game/business/officer.h"
 #include "game/business/player_controller.h"
@@ -21,6 +24,9 @@ void registerBusinessComponents() {
   registerComponent<SpawnManager>();
   registerComponent<Customer>();
   registerComponent<SittingTrigger>();
+  registerComponent<Bed>();
+  registerComponent<Clean>();
+  registerComponent<CarryPerson>();
   registerComponent<Officer>();
   registerComponent<UiWorker>();
   registerComponent<UiAreaPanel>();
