@@ -15,8 +15,8 @@ namespace tw {
 
 namespace {
 
-const char* const kActions[] = {"tap",  "joystick", "walkTo",     "teleport", "press",
-                                "type", "adResult", "advanceUtc", "snapshot"};
+const char* const kActions[] = {"tap",  "joystick", "walkTo",   "teleport",   "press",
+                                "hold", "type",     "adResult", "advanceUtc", "snapshot"};
 
 std::string describeStep(const ScriptStep& s) {
   char at[32];
@@ -44,6 +44,13 @@ std::string shapeProblem(const std::string& action, const Json& v) {
   }
   if (action == "walkTo" || action == "press" || action == "snapshot")
     return v.is_string() && !v.get<std::string>().empty() ? "" : "\"" + action + "\" takes a non-empty text";
+  if (action == "hold") {
+    if (v.is_object() && v.contains("button") && v.contains("seconds") && v["button"].is_string() &&
+        !v["button"].get<std::string>().empty() && v["seconds"].is_number() &&
+        v["seconds"].get<double>() >= 0)
+      return "";
+    return "\"hold\" takes {\"button\": \"Button/Path\", \"seconds\": number >= 0}";
+  }
   if (action == "teleport") {
     if (v.is_string()) return "";
     if (v.is_array() && v.size() == 3 && v[0].is_number() && v[1].is_number() && v[2].is_number()) return "";
@@ -158,11 +165,20 @@ bool ScriptRunner::beforeFrame(World& world, double gameTime, const std::vector<
     ++next_;
   }
   if (heldMover_ && gameTime + 1e-9 >= holdUntil_) stopMoving();
+  releaseHeldButtons(gameTime);
   if (walk_.state() == WalkDriver::State::Walking && walk_.update() == WalkDriver::State::Failed) {
     error = "a walk found no way to its target";
     return false;
   }
   return true;
+}
+
+void ScriptRunner::releaseHeldButtons(double gameTime) {
+  std::erase_if(heldButtons_, [gameTime](const HeldButton& held) {
+    if (gameTime + 1e-9 < held.until) return false;
+    if (UiButton* button = held.button.get()) button->endHold();
+    return true;
+  });
 }
 
 bool ScriptRunner::run(const ScriptStep& step, World& world, double gameTime,
@@ -211,6 +227,14 @@ bool ScriptRunner::run(const ScriptStep& step, World& world, double gameTime,
     UiButton* button = object->getComponent<UiButton>();
     if (!button) return fail("\"" + v.get<std::string>() + "\" has no button");
     button->press();  // a hidden or disabled button simply does nothing, as for a player
+  } else if (step.action == "hold") {
+    const std::string path = v["button"].get<std::string>();
+    GameObject* object = findObject(path);
+    if (!object) return fail("no object at \"" + path + "\"");
+    UiButton* button = object->getComponent<UiButton>();
+    if (!button) return fail("\"" + path + "\" has no button");
+    // As a thumb: a hidden or disabled button is not held, a held one is not pressed again.
+    if (button->beginHold()) heldButtons_.push_back({button, gameTime + v["seconds"].get<double>()});
   } else if (step.action == "type") {
     const std::string path = v["field"].get<std::string>();
     GameObject* object = findObject(path);
