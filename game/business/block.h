@@ -60,7 +60,8 @@ class Block : public BaseBlock {
   std::vector<Ref<GameObject>> officeWorkers;  // the first N are shown for N hired
   std::vector<Ref<Officer>> waitingOfficers;
   std::vector<Ref<Police>> waitingPolices;
-  std::vector<Ref<Bed>> waitingBeds;
+  std::vector<Ref<Bed>> waitingBeds;     // free beds
+  std::vector<Ref<Bed>> medicatingBeds;  // beds with a person on them
   std::vector<Ref<SittingTrigger>> waitingChairs;
   std::vector<Ref<Customer>> waitingCustomers;
   std::vector<Ref<SittingTrigger>> usedChairs;

@@ -1,6 +1,7 @@
 #include "game/business/register_business.h"
 
 #include "engine/world/type_info.h"
+#include "game/business/bed.h"
 #include "game/business/block.h"
 #include "game/business/customer.h"
 #include "game/business/officer.h"
@@ -21,6 +22,7 @@ void registerBusinessComponents() {
   registerComponent<SpawnManager>();
   registerComponent<Customer>();
   registerComponent<SittingTrigger>();
+  registerComponent<Bed>();
   registerComponent<Officer>();
   registerComponent<UiWorker>();
   registerComponent<UiAreaPanel>();
