@@ -1,0 +1,147 @@
+// The player's spot beside a basin: shown while the basin holds a customer nobody serves, it
+// opens the shampoo shop after a 1.5 s stay, and every opening plays a fresh copy of the wash,
+// so the basin serves one customer after another with the player standing where it was.
+#include "game/business/hair_spot.h"
+
+#include <gtest/gtest.h>
+
+#include "game/business/bed.h"
+#include "tests/game/business/salon_world.h"
+
+namespace tw::testing {
+namespace {
+
+inline const glm::vec3 kSpotPosition{4, 1, 0};
+
+class HairSpotTest : public ::testing::Test, public SalonWorld {
+ protected:
+  // A basin with its spot beside it, the wash template and the shampoo shop; the player away.
+  void SetUp() override {
+    makeSalonPlayer(100);
+    templ = &washTemplate(20);
+    shampoo = &shop<ShampooShop>("ShampooShop", 3);
+    GameObject& o = world.createObject("Basin1");
+    o.setActive(false);
+    bed = &o.addComponent<Bed>();
+    bed->bedType = Bed::BedType::HairWash;
+    spotVolume = &volume(std::string(HairSpot::kHairTrigger), kSpotPosition, &o);
+    spotVolume->setActive(false);
+    spot = &o.addComponent<HairSpot>();
+    spot->hairTrigger = spotVolume;
+    spot->station = &templ->gameObject();
+    spot->shop = &shampoo->gameObject();
+    o.setActive(true);
+    world.step(kFrame);
+  }
+
+  // What the basin's own arrival does for this test: a customer lies down.
+  void customerLiesDown() {
+    bed->isFull = true;
+    bed->isMedicated = false;
+  }
+  // Buys the first shampoo and holds the wash's control until the copy has closed itself.
+  void washToTheEnd() {
+    shampoo->Apply();
+    HairWashing* wash = player->currHairWashing.get();
+    ASSERT_NE(wash, nullptr);
+    const Ref<GameObject> copy(&wash->gameObject());
+    ASSERT_TRUE(copy->activeSelf());
+    ASSERT_TRUE(copy->findChild("Control")->getComponent<UiButton>()->beginHold());
+    ASSERT_TRUE(runUntil([&] { return !copy; }, 4));
+  }
+  bool opened() const { return shampoo->gameObject().activeSelf(); }
+
+  HairWashing* templ = nullptr;
+  ShampooShop* shampoo = nullptr;
+  Bed* bed = nullptr;
+  GameObject* spotVolume = nullptr;
+  HairSpot* spot = nullptr;
+};
+
+TEST_F(HairSpotTest, theSpotIsShownOnlyWhileTheBasinHoldsACustomerThatNobodyServes) {
+  struct Case {
+    const char* name;
+    bool isFull, isMedicating, isMedicated, shown;
+  };
+  const Case cases[] = {
+      {"free", false, false, false, false},
+      {"occupied", true, false, false, true},
+      {"servedByStaff", true, true, false, false},
+      {"completed", true, false, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    bed->isFull = c.isFull;
+    bed->isMedicating = c.isMedicating;
+    bed->isMedicated = c.isMedicated;
+    world.step(kFrame);
+    EXPECT_EQ(spotVolume->activeSelf(), c.shown);
+  }
+}
+
+TEST_F(HairSpotTest, astayOfOneAndAHalfSecondsOpensTheShopAndThePurchaseAFreshCopyOfTheWash) {
+  customerLiesDown();
+  world.step(kFrame);
+  walkTo(kSpotPosition);
+  run(1.4);
+  EXPECT_FALSE(opened());
+  run(0.2);
+  ASSERT_TRUE(opened());
+  EXPECT_EQ(player->currBed.get(), bed);
+  EXPECT_FALSE(mainCam->isShown());
+  EXPECT_FALSE(hud->joystick->activated);
+  EXPECT_FALSE(spotVolume->activeSelf()) << "a basin in play is being served";
+  HairWashing* wash = player->currHairWashing.get();
+  ASSERT_NE(wash, nullptr);
+  EXPECT_NE(wash, templ);
+  EXPECT_FALSE(wash->gameObject().activeSelf()) << "the wash waits for the purchase";
+  EXPECT_EQ(marks(*shampoo), "100");
+
+  UiButton& buy = *shampoo->gameObject().findChild("Buy")->getComponent<UiButton>();
+  EXPECT_TRUE(buy.press());
+  EXPECT_EQ(player->cashAmount, 95);
+  EXPECT_FALSE(opened());
+  EXPECT_TRUE(wash->gameObject().activeSelf());
+  EXPECT_FALSE(buy.press()) << "the shop hid itself: a second confirm charges nothing";
+  EXPECT_EQ(player->cashAmount, 95);
+  EXPECT_FALSE(templ->gameObject().activeSelf());
+  EXPECT_EQ(templ->bubbleRoot->childCount(), 20u);
+}
+
+TEST_F(HairSpotTest, aPlayerWhoCannotPayTheFirstShampooIsNotLetIn) {
+  player->cashAmount = 4;
+  customerLiesDown();
+  world.step(kFrame);
+  walkTo(kSpotPosition);
+  run(2);
+  EXPECT_FALSE(opened());
+  EXPECT_TRUE(mainCam->isShown());
+  EXPECT_TRUE(hud->joystick->activated);
+  EXPECT_FALSE(player->currBed);
+}
+
+// Used once, a wash destroys itself; were the template itself the wash, and the basin an
+// editor-set one, the second customer could never be washed and the salon would stop.
+TEST_F(HairSpotTest, theNextCustomerOnTheSameBasinIsWashedWithANewCopyWhileThePlayerStaysPut) {
+  walkTo(kSpotPosition);
+  for (int customer = 1; customer <= 3; ++customer) {
+    SCOPED_TRACE(customer);
+    customerLiesDown();
+    ASSERT_TRUE(runUntil([&] { return opened(); }, 2)) << "the spot opens again under the player";
+    EXPECT_EQ(player->currBed.get(), bed);
+    washToTheEnd();
+    EXPECT_TRUE(mainCam->isShown());
+    EXPECT_TRUE(hud->joystick->activated);
+    EXPECT_TRUE(bed->isPlayerMedicating) << "completed as the player's own service";
+    EXPECT_FALSE(bed->whoMedicating);
+    // The basin's own completion frees it; until then the spot stays away.
+    bed->isFull = false;
+    world.step(kFrame);
+    EXPECT_FALSE(spotVolume->activeSelf());
+  }
+  EXPECT_EQ(player->cashAmount, 85);
+  EXPECT_TRUE(templ) << "the template is never used up";
+}
+
+}  // namespace
+}  // namespace tw::testing
