@@ -143,5 +143,22 @@ TEST_F(HairSpotTest, theNextCustomerOnTheSameBasinIsWashedWithANewCopyWhileThePl
   EXPECT_TRUE(templ) << "the template is never used up";
 }
 
+TEST_F(HairSpotTest, theCheckerReportsAMissingSpotAStationThatIsNoMiniGameAndACrossedShop) {
+  std::vector<std::string> problems;
+  spot->checkContent(problems);
+  EXPECT_TRUE(problems.empty()) << problems.front();
+  HairShop& hair = shop<HairShop>("HairShop", 2);
+  spot->shop = &hair.gameObject();
+  spot->checkContent(problems);
+  EXPECT_EQ(problems, std::vector<std::string>{"a wash station needs the ShampooShop as its shop"});
+  problems.clear();
+  spot->hairTrigger = nullptr;
+  spot->station = spotVolume;
+  spot->checkContent(problems);
+  EXPECT_EQ(problems,
+            (std::vector<std::string>{"no hairTrigger: the player has no spot to open the mini-game from",
+                                      "station is not a HairWashing or HairCutting template"}));
+}
+
 }  // namespace
 }  // namespace tw::testing
