@@ -169,18 +169,21 @@ class Bed : public Component {
   }
 
  private:
-  Task Medicating();
-  void showProgress(int percent);
+  Task Medicating(double step);
+  void stopProgress();
+  void showRequest();
   void hideRequests();
   void showProgressDisplay(bool shown);
   void sendFollowUpCustomer();
-  int payment() const;
+  void pay();
 
   // What the bed needs of a staff agent. Staff come later; until then no agent serves a bed.
   bool isStaff(const GameObject& who) const;
   void staffStartsServing(GameObject& who);
   void staffStopsServing(GameObject& who);
   void staffFinishesServing(GameObject& who);
+
+  SequenceHandle progress_;
 };
 
 }  // namespace tw

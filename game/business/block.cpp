@@ -8,6 +8,7 @@
 
 #include "engine/store/pref_store.h"
 #include "engine/world/world.h"
+#include "game/business/bed.h"
 #include "game/business/player_controller.h"
 #include "game/shell/ui_manager.h"
 
@@ -30,6 +31,8 @@ void Block::describe(R& r) {
       .field("objTargets", &Block::objTargets)
       .field("trashTargets", &Block::trashTargets)
       .field("officeWorkers", &Block::officeWorkers)
+      .field("waitingBeds", &Block::waitingBeds)
+      .field("medicatingBeds", &Block::medicatingBeds)
       .field("moneyGroup", &Block::moneyGroup)
       .method("AddOfficeWorker", &Block::AddOfficeWorker)
       .method("LoadWorkers", &Block::LoadWorkers)

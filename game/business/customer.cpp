@@ -6,6 +6,7 @@
 #include "engine/physics/collider.h"
 #include "engine/tween/tweens.h"
 #include "engine/world/world.h"
+#include "game/business/bed.h"
 #include "game/business/block.h"
 #include "game/business/hair_shop.h"
 #include "game/business/officer.h"
@@ -190,7 +191,10 @@ Customer::RouteResult Customer::goToPoliceDesk(Block* area) {
   return RouteResult::Sent;
 }
 
-bool Customer::walkToBed(Bed& /*bed*/) { return false; }
+bool Customer::walkToBed(Bed& bed) {
+  walkToStation(bed.dataKey, bed.GetAITarget());
+  return true;
+}
 
 bool Customer::walkToPoliceDesk(Police& /*desk*/) { return false; }
 
@@ -280,7 +284,12 @@ void Customer::arriveAtSeat(GameObject& volume) {
 
 void Customer::arriveAtPoliceDesk(GameObject& /*volume*/) {}
 
-void Customer::arriveAtBed(GameObject& /*volume*/) {}
+void Customer::arriveAtBed(GameObject& volume) {
+  Bed* bed = volume.getComponentInParent<Bed>();
+  if (!bed || bed->dataKey != currentNavTarget || bed->isFull) return;
+  handOver();
+  bed->LayPerson();
+}
 
 void Customer::arriveAtExit() {
   // Only a customer on its way out goes here: one still walking to its station crosses the

@@ -162,11 +162,12 @@ class Customer : public Component {
   RouteResult goToPoliceDesk(Block* area);
   void walkToStation(const std::string& key, const GameObject* target);
 
-  // What a bed and a police desk need of the customer. Beds and desks come later; until then no
-  // customer walks to one and none is met on the way.
-  bool walkToBed(Bed& bed);
+  // What a police desk needs of the customer. Desks come later; until then no customer walks to
+  // one and none is met on the way.
   bool walkToPoliceDesk(Police& desk);
   void arriveAtPoliceDesk(GameObject& volume);
+  bool walkToBed(Bed& bed);
+  // The bed walked to takes the person over, unless someone lies there already.
   void arriveAtBed(GameObject& volume);
   // The hairstyle chosen in the hair shop, worn out of the door. The hair shop comes later.
   void wearChosenHairstyle();

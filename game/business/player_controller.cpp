@@ -6,6 +6,7 @@
 #include "engine/store/pref_store.h"
 #include "engine/world/world.h"
 #include "game/business/block.h"
+#include "game/business/clean.h"
 #include "game/business/hair_spot.h"
 #include "game/business/ui_area_panel.h"
 #include "game/shell/carry_holder.h"
@@ -73,6 +74,16 @@ void PlayerController::registerStations() {
                   }});
   table.add<Self>(kExchangeTrigger, kModule,
                   {.exit = [](Self& player, GameObject&) { player.isDeliverObjects = false; }});
+  // A room is cleaned while the player stands in it; stepping off pauses the cleaning.
+  table.add<Self>(Clean::kCleanTrigger, kModule,
+                  {.enter =
+                       [](Self&, GameObject& volume) {
+                         if (Clean* clean = volume.getComponentInParent<Clean>()) clean->StartMedicate();
+                       },
+                   .exit =
+                       [](Self&, GameObject& volume) {
+                         if (Clean* clean = volume.getComponentInParent<Clean>()) clean->StopMedicate();
+                       }});
   // A basin's or chair's spot is shown again under a player who never left it (the next
   // customer lay down while the player stood there after the last game): its enter starts a
   // fresh stay.

@@ -3,6 +3,8 @@
 #include "engine/world/type_info.h"
 #include "game/business/bed.h"
 #include "game/business/block.h"
+#include "game/business/carry_person.h"
+#include "game/business/clean.h"
 #include "game/business/customer.h"
 #include "game/business/hair_cutting.h"
 #include "game/business/hair_shop.h"
@@ -28,6 +30,8 @@ void registerBusinessComponents() {
   registerComponent<Customer>();
   registerComponent<SittingTrigger>();
   registerComponent<Bed>();
+  registerComponent<Clean>();
+  registerComponent<CarryPerson>();
   registerComponent<Officer>();
   registerComponent<UiWorker>();
   registerComponent<UiAreaPanel>();

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/platform/log.h"
 #include "game/business/bed.h"
+#include "game/shell/sound_haptic_manager.h"
 #include "tests/game/business/salon_world.h"
 
 namespace tw::testing {
@@ -121,25 +123,35 @@ TEST_F(HairSpotTest, aPlayerWhoCannotPayTheFirstShampooIsNotLetIn) {
 }
 
 // Used once, a wash destroys itself; were the template itself the wash, and the basin an
-// editor-set one, the second customer could never be washed and the salon would stop.
+// editor-set one, the second customer could never be washed and the salon would stop. Each wash
+// is the player's own service: paid with the money sound, and the player's carried log stays.
 TEST_F(HairSpotTest, theNextCustomerOnTheSameBasinIsWashedWithANewCopyWhileThePlayerStaysPut) {
+  world.createObject("Sound").addComponent<SoundHapticManager>();
+  player->playMode = "HairCut";
+  GameObject& log = world.instantiate(*player->carryTemplate("Wood"), player->carryHolder.get());
+  player->listCarry.push_back(&log);
   walkTo(kSpotPosition);
   for (int customer = 1; customer <= 3; ++customer) {
     SCOPED_TRACE(customer);
-    customerLiesDown();
+    bed->LayPerson();
     ASSERT_TRUE(runUntil([&] { return opened(); }, 2)) << "the spot opens again under the player";
     EXPECT_EQ(player->currBed.get(), bed);
+    const int cashBefore = player->cashAmount;
+    LogCapture sounds;  // with an empty sound table every money sound shows as a warning
     washToTheEnd();
     EXPECT_TRUE(mainCam->isShown());
     EXPECT_TRUE(hud->joystick->activated);
-    EXPECT_TRUE(bed->isPlayerMedicating) << "completed as the player's own service";
-    EXPECT_FALSE(bed->whoMedicating);
-    // The basin's own completion frees it; until then the spot stays away.
-    bed->isFull = false;
-    world.step(kFrame);
-    EXPECT_FALSE(spotVolume->activeSelf());
+    EXPECT_TRUE(bed->isMedicated);
+    EXPECT_FALSE(bed->isFull);
+    run(1);  // the pay, one unit every 0.05 s
+    const int paid = player->cashAmount - cashBefore + 5;
+    EXPECT_GE(paid, Bed::kMinHairCutPay);
+    EXPECT_LE(paid, Bed::kMaxHairCutPay);
+    EXPECT_NE(sounds.text().find("money_"), std::string::npos) << "paid with the money sound";
+    EXPECT_EQ(player->listCarry.size(), 1u) << "no carried item is taken for a wash";
+    EXPECT_FALSE(spotVolume->activeSelf()) << "a free basin has no customer to wash";
+    run(1.1);  // the basin's reset
   }
-  EXPECT_EQ(player->cashAmount, 85);
   EXPECT_TRUE(templ) << "the template is never used up";
 }
 
