@@ -30,6 +30,7 @@ double HairMiniGame::now() const { return world().time().time; }
 
 void HairMiniGame::begin() {
   if (finished_) return;
+  prepare();
   if (handAni) {
     handAni->gameObject().setActive(true);
     handAni->setEnabled(true);

@@ -47,6 +47,8 @@ class HairMiniGame : public Component {
   virtual void finishLook() = 0;
   // The name of the delayed close call.
   virtual std::string_view closeCall() const = 0;
+  // Makes the parts ready to appear; a press can come before the station's first Start.
+  virtual void prepare() {}
 
   // The control's press and release (Wash/Cut, StopWash/StopCut).
   void begin();

@@ -62,10 +62,11 @@ class HairWashing : public HairMiniGame {
   bool& working() override { return isWashing; }
   void finishLook() override;
   std::string_view closeCall() const override { return kCloseCall; }
+  void prepare() override { loadBubbles(); }
 
  private:
   // Fills `bubbles` from bubbleRoot's children once: at start, or earlier when the shop gives
-  // the copy its shampoo before the copy is first shown.
+  // the copy its shampoo before the copy is first shown or the control is pressed before it.
   void loadBubbles();
   bool loaded_ = false;
 };

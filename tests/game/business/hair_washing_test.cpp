@@ -146,5 +146,20 @@ TEST_F(HairWashingTest, aShampooGivenBeforeTheStationIsFirstShownColoursEveryBub
       << "the template is untouched";
 }
 
+// A thumb already on the control when the bought wash appears presses it before the station's
+// first frame: the wash starts with its first bubble instead of finishing empty.
+TEST_F(HairWashingTest, aPressInTheFrameTheStationAppearsStartsTheWash) {
+  makeSalonPlayer(100);
+  HairWashing& templ = washTemplate(20);
+  GameObject& copy = world.instantiate(templ.gameObject());
+  HairWashing& w = *copy.getComponent<HairWashing>();
+  copy.setActive(true);
+  w.Wash();
+  EXPECT_EQ(shownChildren(*w.bubbleRoot), 1);
+  run(0.58);  // bubbles at 0, 0.05 ... 0.55
+  EXPECT_FALSE(w.isFinished());
+  EXPECT_EQ(shownChildren(*w.bubbleRoot), 12);
+}
+
 }  // namespace
 }  // namespace tw::testing
