@@ -120,19 +120,14 @@ void Bed::StartMedicate(GameObject* who) {
   whoMedicating = who;
   // Set before the first wait, so that a second start in the same frame finds the bed busy.
   isMedicating = true;
-  progress_ = startSequence(Medicating(who ? kServedStep : kUnservedStep));
-}
-
-Task Bed::Medicating(double step) {
-  co_await ServiceProgress::count(world(), progressKey(), progressText, step);
-  progress_ = {};
-  isMedicating = false;
-  CompleteMedicating();
+  progress_.start(*this, progressKey(), progressText, who ? kServedStep : kUnservedStep, [this] {
+    isMedicating = false;
+    CompleteMedicating();
+  });
 }
 
 void Bed::stopProgress() {
-  if (progress_) stopSequence(progress_);
-  progress_ = {};
+  progress_.stop(*this);
   isMedicating = false;
 }
 

@@ -6,12 +6,13 @@
 // its exit point and is free again. A hotel bed instead waits for its room to be cleaned (Clean).
 //
 // Free beds are on their area's `waitingBeds`, occupied ones on its `medicatingBeds`; a hotel bed
-// whose room waits for cleaning is on the spawner's `roomsWaitingToClean`. Only one progress
-// sequence runs per bed; a paused service keeps its percentage and the next start continues it.
+// whose room waits for cleaning is on the spawner's `roomsWaitingToClean`. Only one count runs
+// per bed; a paused service keeps its percentage and the next start continues it. The hair
+// salon's mini-games complete the player's current bed from outside, which ends its count.
 //
 // Keys (K is the area's name, a space, the bed object's name):
-//   K                  1 once unlocked; read only (the bed is unlocked by an ObjectLock that
-//                      shows `bed`, so a bed's own lock fields normally stay empty)
+//   K                  1 once unlocked; read only (a bed is unlocked by an ObjectLock that
+//                      reveals the whole bed object, so its own lock fields stay empty)
 //   K + "_remainPrice" the price still to pay, shown while locked; read only
 //   K + "_progress"    the service's percentage, written at every step
 //
@@ -29,6 +30,7 @@
 #include "engine/reflect/reflect.h"
 #include "engine/visual/particle_effect.h"
 #include "engine/visual/world_label.h"
+#include "game/business/service_progress.h"
 
 namespace tw {
 
@@ -169,7 +171,6 @@ class Bed : public Component {
   }
 
  private:
-  Task Medicating(double step);
   void stopProgress();
   void showRequest();
   void hideRequests();
@@ -183,7 +184,7 @@ class Bed : public Component {
   void staffStopsServing(GameObject& who);
   void staffFinishesServing(GameObject& who);
 
-  SequenceHandle progress_;
+  ServiceProgress progress_;
 };
 
 }  // namespace tw

@@ -11,11 +11,14 @@
 
 namespace tw {
 
-void Clean::Start() {
+// The key is known from waking on: the station is shown and may be stood on in the same frame,
+// before it starts.
+void Clean::Awake() {
   block = gameObject().getComponentInParent<Block>();
   dataKey = (block ? block->gameObject().name() : std::string()) + " " + gameObject().name();
-  AutoResetBed();
 }
+
+void Clean::Start() { AutoResetBed(); }
 
 std::string Clean::progressKey() const { return dataKey + std::string(Bed::kProgressSuffix); }
 
@@ -31,19 +34,14 @@ void Clean::StartMedicate() {
   if (!roomWaits()) return;
   if (progress) progress->setActive(true);
   isMedicating = true;
-  cleaning_ = startSequence(Cleaning());
-}
-
-Task Clean::Cleaning() {
-  co_await ServiceProgress::count(world(), progressKey(), progressText, kStep);
-  cleaning_ = {};
-  isMedicating = false;
-  complete();
+  cleaning_.start(*this, progressKey(), progressText, kStep, [this] {
+    isMedicating = false;
+    complete();
+  });
 }
 
 void Clean::StopMedicate() {
-  if (cleaning_) stopSequence(cleaning_);
-  cleaning_ = {};
+  cleaning_.stop(*this);
   isMedicating = false;
 }
 

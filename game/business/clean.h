@@ -19,6 +19,7 @@
 #include "engine/visual/particle_effect.h"
 #include "engine/visual/world_label.h"
 #include "game/business/bed.h"
+#include "game/business/service_progress.h"
 
 namespace tw {
 
@@ -45,6 +46,7 @@ class Clean : public Component {
   Ref<Bed> bed;
   Ref<Block> block;
 
+  void Awake() override;
   void Start() override;
 
   // Starts or resumes the cleaning; nothing while the room's bed is not waiting for it.
@@ -74,11 +76,10 @@ class Clean : public Component {
   }
 
  private:
-  Task Cleaning();
   void complete();
   bool roomWaits() const;
 
-  SequenceHandle cleaning_;
+  ServiceProgress cleaning_;
 };
 
 }  // namespace tw

@@ -14,6 +14,25 @@ namespace {
 constexpr double kStepMargin = 1e-3;
 }  // namespace
 
+void ServiceProgress::start(Component& owner, std::string key, Ref<WorldLabel> label, double step,
+                            std::function<void()> done) {
+  stop(owner);
+  sequence_ =
+      owner.startSequence(run(owner.world(), std::move(key), std::move(label), step, std::move(done)));
+}
+
+void ServiceProgress::stop(Component& owner) {
+  if (sequence_) owner.stopSequence(sequence_);
+  sequence_ = {};
+}
+
+Task ServiceProgress::run(World& world, std::string key, Ref<WorldLabel> label, double step,
+                          std::function<void()> done) {
+  co_await count(world, std::move(key), std::move(label), step);
+  sequence_ = {};
+  done();
+}
+
 int ServiceProgress::stored(World& world, const std::string& key) {
   return static_cast<int>(world.prefs().getIntIn(key, 0, kDone, 0));
 }

@@ -6,6 +6,7 @@
 // second. Depends on engine_world, engine_store and the world label.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/visual/world_label.h"
@@ -13,9 +14,17 @@
 
 namespace tw {
 
+// A station holds one and runs its count through it, so that only one count runs at a time.
 class ServiceProgress {
  public:
   static constexpr int kDone = 100;
+
+  // Runs `count` as a sequence of `owner` and calls `done` at 100. A count already running is
+  // stopped first.
+  void start(Component& owner, std::string key, Ref<WorldLabel> label, double step,
+             std::function<void()> done);
+  // Stops the count at once, not at its next step, with the percentage already stored.
+  void stop(Component& owner);
 
   // The stored percentage, 0 when none is stored.
   static int stored(World& world, const std::string& key);
@@ -26,6 +35,11 @@ class ServiceProgress {
   // storing and showing it after every wait; ends at 100. Stopping the sequence that awaits it
   // pauses the count with the percentage already stored.
   static Task count(World& world, std::string key, Ref<WorldLabel> label, double step);
+
+ private:
+  Task run(World& world, std::string key, Ref<WorldLabel> label, double step, std::function<void()> done);
+
+  SequenceHandle sequence_;
 };
 
 }  // namespace tw

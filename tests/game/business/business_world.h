@@ -3,7 +3,8 @@
 // (z = -10), an exit with its volume at z = -16, and areas made on demand: a ticket counter with
 // officers at z = 0 (their "AI target" and "ReceptionTrigger" 1.5 m in front), seat areas with
 // their seats in a row at a given z, and the business player out of the way. Customers walk for
-// real (nav agents, trigger volumes); time is stepped by hand.
+// real (nav agents, trigger volumes); time is stepped by hand. Beds stand in a row at a given z
+// like the seats, and a hotel room's cleaning station can be added to an area with its bed.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -18,7 +19,9 @@
 #include "engine/platform/log.h"
 #include "engine/visual/particle_effect.h"
 #include "engine/world/world.h"
+#include "game/business/bed.h"
 #include "game/business/block.h"
+#include "game/business/clean.h"
 #include "game/business/customer.h"
 #include "game/business/officer.h"
 #include "game/business/player_controller.h"
@@ -147,6 +150,80 @@ class BusinessWorld : public ::testing::Test, public testing::PlayerWorld {
     return officer;
   }
 
+  // A bed of `type` at (x, 0, z) inside `block` (key "<area> <name>"), started with its model
+  // shown: its walk-to point 1.5 m towards the entrance inside its "Put2BedTrigger" volume, two
+  // hidden person models, a hidden icon per request, a hidden progress display holding the
+  // label, the follow-up point 1.5 m to the side, and the money effect. `configure` runs before
+  // the bed wakes.
+  Bed& bed(Block& block, const std::string& name, Bed::BedType type, float x, float z,
+           const std::function<void(Bed&)>& configure = {}) {
+    GameObject& o = world.createObject(name, &block.gameObject());
+    o.setActive(false);
+    o.setPosition({x, 0, z});
+    auto child = [&](const std::string& childName, GameObject& parent, bool shown) -> GameObject& {
+      GameObject& c = world.createObject(childName, &parent);
+      c.setActive(shown);
+      return c;
+    };
+    GameObject& model = child("Model", o, true);
+    GameObject& holder = child("Holder", o, true);
+    GameObject& patients = child("Patients", o, true);
+    child("Person1", patients, false);
+    child("Person2", patients, false);
+    GameObject& icons = child("Requests", o, true);
+    const EnumTable& requests = describeEnum(Bed::RequestType::None);
+    for (int r = 0; r <= static_cast<int>(Bed::RequestType::Sleep); ++r)
+      child(requests.nameOf(r).value_or(""), icons, false);
+    GameObject& display = child("Progress", o, false);
+    GameObject& label = child("Percent", display, true);
+    GameObject& target = child("AI", o, true);
+    target.setLocalPosition({0, 0, -1.5f});
+    volume(std::string(Bed::kPut2BedTrigger), target.position() + glm::vec3(0, 1, 0), &o, {1, 2, 1});
+    GameObject& out = child("Out", o, true);
+    out.setLocalPosition({1.5f, 0, -1.5f});
+    ParticleEffect& money = effect("Money", o);
+    auto& b = o.addComponent<Bed>();
+    b.bedType = type;
+    b.bed = &model;
+    b.holder = &holder;
+    b.patientsRoot = &patients;
+    b.sickTypeRoot = &icons;
+    b.progressText = &label.addComponent<WorldLabel>();
+    b.aiTarget = &target;
+    b.outTarget = &out;
+    b.psMoney = &money;
+    if (configure) configure(b);
+    o.setActive(true);
+    return b;
+  }
+
+  // How many of `holder`'s children are shown (person models, request icons).
+  static int shownChildren(const GameObject& holder) {
+    int n = 0;
+    for (std::size_t i = 0; i < holder.childCount(); ++i) n += holder.child(i)->activeSelf() ? 1 : 0;
+    return n;
+  }
+  static bool progressShown(const Bed& b) { return b.progressText->gameObject().parent()->activeSelf(); }
+
+  // The cleaning station of `room`'s hotel bed at (x, 0, z), hidden as the content saves it,
+  // with its "CleanTrigger" volume (2 m on a side, on the floor) and progress display.
+  Clean& cleanStation(Block& room, Bed& hotelBed, float x, float z) {
+    GameObject& o = world.createObject("CleanRoom", &room.gameObject());
+    o.setActive(false);
+    o.setPosition({x, 0, z});
+    volume(std::string(Clean::kCleanTrigger), o.position() + glm::vec3(0, 1, 0), &o);
+    GameObject& display = world.createObject("Progress", &o);
+    display.setActive(false);
+    GameObject& label = world.createObject("Percent", &display);
+    auto& c = o.addComponent<Clean>();
+    c.progress = &display;
+    c.progressText = &label.addComponent<WorldLabel>();
+    c.psMoney = &effect("Money", o);
+    c.bed = &hotelBed;
+    room.cleanRoomTriger = &o;
+    return c;
+  }
+
   // The business player, out of the way, carrying nothing.
   PlayerController& player() {
     GameObject& o = world.createObject("Player");
@@ -160,6 +237,12 @@ class BusinessWorld : public ::testing::Test, public testing::PlayerWorld {
     auto& p = o.addComponent<PlayerController>();
     o.setActive(true);
     return p;
+  }
+
+  // The business player with a body collider, at `position`: it meets stations when moved
+  // with walkTo.
+  PlayerController& walkingPlayer(glm::vec3 position = kPlayerSpot) {
+    return makeCharacter<PlayerController>(position, "Wood");
   }
 
   // The sound manager with an empty table, so that every money sound asked for is logged.
