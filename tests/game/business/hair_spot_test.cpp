@@ -155,6 +155,43 @@ TEST_F(HairSpotTest, theNextCustomerOnTheSameBasinIsWashedWithANewCopyWhileThePl
   EXPECT_TRUE(templ) << "the template is never used up";
 }
 
+// A chair's spot works the same way with the hair shop and a copy of the cut.
+TEST_F(HairSpotTest, aChairsSpotOpensTheHairShopAndItsPurchaseCutsTheBoughtStyleOnACopy) {
+  HairCutting& cutTempl = cutTemplate(3, 4);
+  HairShop& hairShop = shop<HairShop>("HairShop", 3);
+  GameObject& o = world.createObject("Chair1");
+  o.setActive(false);
+  Bed& chair = o.addComponent<Bed>();
+  chair.bedType = Bed::BedType::HairCut;
+  const glm::vec3 at{-4, 1, 0};
+  GameObject& trigger = volume(std::string(HairSpot::kHairTrigger), at, &o);
+  trigger.setActive(false);
+  HairSpot& chairSpot = o.addComponent<HairSpot>();
+  chairSpot.hairTrigger = &trigger;
+  chairSpot.station = &cutTempl.gameObject();
+  chairSpot.shop = &hairShop.gameObject();
+  o.setActive(true);
+  world.step(kFrame);
+  chair.LayPerson();
+  walkTo(at);
+  ASSERT_TRUE(runUntil([&] { return hairShop.gameObject().activeSelf(); }, 2));
+  EXPECT_EQ(player->currBed.get(), &chair);
+  EXPECT_FALSE(opened()) << "the basin's shop stays shut";
+  hairShop.Select(1);
+  hairShop.Apply();
+  EXPECT_EQ(player->cashAmount, 90);
+  HairCutting* cut = player->currHairCutting.get();
+  ASSERT_NE(cut, nullptr);
+  ASSERT_NE(cut, &cutTempl);
+  const Ref<GameObject> copy(&cut->gameObject());
+  EXPECT_TRUE(cut->hairstyles[1]->activeSelf());
+  EXPECT_FALSE(cutTempl.hairstyles[1]->activeSelf()) << "the template keeps its looks";
+  cut->Cut();
+  ASSERT_TRUE(runUntil([&] { return !copy; }, 3));
+  EXPECT_TRUE(chair.isMedicated);
+  EXPECT_TRUE(mainCam->isShown());
+}
+
 TEST_F(HairSpotTest, theCheckerReportsAMissingSpotAStationThatIsNoMiniGameAndACrossedShop) {
   std::vector<std::string> problems;
   spot->checkContent(problems);
