@@ -18,8 +18,8 @@ namespace tw {
 
 namespace {
 
-const char* const kActions[] = {"tap",      "joystick", "walkTo", "teleport",   "press",   "type",
-                                "adResult", "ads",      "review", "advanceUtc", "snapshot"};
+const char* const kActions[] = {"tap",  "joystick", "walkTo", "teleport", "press",      "hold",
+                                "type", "adResult", "ads",    "review",   "advanceUtc", "snapshot"};
 
 // A script is a short list of shallow steps; these leave room for long runs and nothing more.
 const JsonLimits kScriptLimits{std::size_t{4} << 20, 16};
@@ -50,6 +50,12 @@ std::string shapeProblem(const std::string& action, const Json& v) {
   }
   if (action == "walkTo" || action == "press" || action == "snapshot")
     return v.is_string() && !v.get<std::string>().empty() ? "" : "\"" + action + "\" takes a non-empty text";
+  if (action == "hold") {
+    if (v.is_object() && v.contains("button") && v.contains("seconds") && v["button"].is_string() &&
+        !v["button"].get<std::string>().empty() && numberIn(v["seconds"], 0, 1e9))
+      return "";
+    return "\"hold\" takes {\"button\": \"Button/Path\", \"seconds\": 0 to 1000000000}";
+  }
   if (action == "teleport") {
     if (v.is_string()) return "";
     if (v.is_array() && v.size() == 3 && numberIn(v[0], -kMaxCoordinate, kMaxCoordinate) &&
@@ -165,11 +171,20 @@ bool ScriptRunner::beforeFrame(World& world, double gameTime, const std::vector<
     ++next_;
   }
   if (heldMover_ && gameTime + 1e-9 >= holdUntil_) stopMoving();
+  releaseHeldButtons(gameTime);
   if (walk_.state() == WalkDriver::State::Walking && walk_.update() == WalkDriver::State::Failed) {
     error = "a walk found no way to its target";
     return false;
   }
   return true;
+}
+
+void ScriptRunner::releaseHeldButtons(double gameTime) {
+  std::erase_if(heldButtons_, [gameTime](const HeldButton& held) {
+    if (gameTime + 1e-9 < held.until) return false;
+    if (UiButton* button = held.button.get()) button->endHold();
+    return true;
+  });
 }
 
 bool ScriptRunner::run(const ScriptStep& step, World& world, double gameTime,
@@ -218,6 +233,14 @@ bool ScriptRunner::run(const ScriptStep& step, World& world, double gameTime,
     UiButton* button = object->getComponent<UiButton>();
     if (!button) return fail("\"" + v.get<std::string>() + "\" has no button");
     button->press();  // a hidden or disabled button simply does nothing, as for a player
+  } else if (step.action == "hold") {
+    const std::string path = v["button"].get<std::string>();
+    GameObject* object = findObject(path);
+    if (!object) return fail("no object at \"" + path + "\"");
+    UiButton* button = object->getComponent<UiButton>();
+    if (!button) return fail("\"" + path + "\" has no button");
+    // As a thumb: a hidden or disabled button is not held, a held one is not pressed again.
+    if (button->beginHold()) heldButtons_.push_back({button, gameTime + v["seconds"].get<double>()});
   } else if (step.action == "type") {
     const std::string path = v["field"].get<std::string>();
     GameObject* object = findObject(path);

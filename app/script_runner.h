@@ -20,6 +20,7 @@ namespace tw {
 
 class World;
 class PrefStore;
+class UiButton;
 
 struct ScriptStep {
   int index = 0;  // position in the file, from 0
@@ -47,12 +48,19 @@ class ScriptRunner {
   bool run(const ScriptStep& step, World& world, double gameTime, const std::vector<FieldWatch>& watches,
            const PrefStore& store, std::string& error);
   void stopMoving();
+  // Lets go of the buttons whose "hold" is over.
+  void releaseHeldButtons(double gameTime);
 
   std::vector<ScriptStep> steps_;
   std::size_t next_ = 0;
   WalkDriver walk_;
   Ref<CharacterMover> heldMover_;
   double holdUntil_ = -1;
+  struct HeldButton {
+    Ref<UiButton> button;
+    double until = 0;
+  };
+  std::vector<HeldButton> heldButtons_;
   double utcOffset_ = 0;
   Json snapshots_ = Json::object();
 };

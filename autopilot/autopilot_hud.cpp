@@ -34,6 +34,12 @@ bool HudHands::click(GameObject* buttonObject) {
   return buttonObject && click(buttonObject->getComponent<UiButton>());
 }
 
+bool HudHands::hold(UiButton* button) { return canClick(button) && button->beginHold(); }
+
+void HudHands::release(UiButton* button) {
+  if (button) button->endHold();
+}
+
 UiButton* HudHands::findBoundButton(const GameObject& root, std::string_view component,
                                     std::string_view method, const GameObject* target) {
   for (UiButton* button : root.getComponentsInChildren<UiButton>(true))

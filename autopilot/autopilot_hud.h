@@ -1,4 +1,4 @@
-// The autopilot's thumb on the overlay: taps, and clicks on buttons where they are drawn. A
+// The autopilot's thumb on the overlay: taps, clicks and holds on buttons where they are drawn. A
 // click lands only on a button that is shown, interactable and on top at its own middle, as a
 // player's would; a button behind an open panel is out of reach.
 // Depends on engine/ui (hit tests, clicks) and engine/control (taps).
@@ -23,6 +23,10 @@ class HudHands {
   // Clicks at the button's middle; true when that pressed it.
   bool click(UiButton* button);
   bool click(GameObject* buttonObject);
+  // Puts the thumb down on the button's middle and keeps it there (a press-and-hold control):
+  // true when that began a hold, on the same terms as a click. `release` lifts it again.
+  bool hold(UiButton* button);
+  void release(UiButton* button);
 
   // The first button under `root` (itself included) with a binding that calls `method` of the
   // component type `component`; when `target` is given, on that object. Null when there is none.

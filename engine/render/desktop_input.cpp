@@ -71,8 +71,10 @@ void DesktopInput::pointerDown(World& world, glm::vec2 position) {
   onOverlay_ = onOverlay || button;
   if (onOverlay_) {
     heldButton_ = button;
-    // A click is a tap too; the button itself is pressed when the pointer comes up on it.
+    // A click is a tap too; the button itself is pressed when the pointer comes up on it, and
+    // held from now until the pointer lets go.
     world.ensureService<InputState>().tap();
+    if (button) button->beginHold();
     return;
   }
   if (VirtualJoystick* stick = joystickOf(world)) {
@@ -105,6 +107,8 @@ void DesktopInput::pointerUp(World& world, glm::vec2 position) {
 
 void DesktopInput::cancelPointer() {
   if (stick_) stick_->release();
+  // Let go before a click on the way up, so the button hears its release first.
+  if (UiButton* button = heldButton_.get()) button->endHold();
   stick_ = nullptr;
   heldButton_ = nullptr;
   held_ = false;

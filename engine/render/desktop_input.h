@@ -5,7 +5,8 @@
 //
 // Pointer rules: a press on the overlay (a raycast target, or within 48 px-wide reach of a
 // button smaller than that) belongs to the overlay, and the button under the press is pressed
-// when the pointer comes up over it again (through uiClick); it also counts as a tap. A press
+// when the pointer comes up over it again (through uiClick); it also counts as a tap. The button
+// is held from the press until the pointer lets go or is lost (UiButton::beginHold/endHold). A press
 // anywhere else is the joystick's (press, drag, release) and a tap (deliverTap). While the
 // simulated rewarded video is on screen only its skip button and the video itself take presses;
 // while paused nothing reaches the game. Depends on engine/ui, engine/input, engine/control and

@@ -26,8 +26,31 @@ bool UiButton::press() {
   return true;
 }
 
+bool UiButton::beginHold() {
+  if (held_ || !canPress()) return false;
+  held_ = true;
+  runBindings(onPress, "onPress");
+  return true;
+}
+
+void UiButton::endHold() {
+  if (!held_) return;
+  held_ = false;
+  runBindings(onRelease, "onRelease");
+}
+
+void UiButton::runBindings(const std::vector<UiBinding>& list, std::string_view name) {
+  const std::string where = "button \"" + gameObject().path() + "\": " + std::string(name) + " item ";
+  // A copy: a bound method may edit the list.
+  const std::vector<UiBinding> bindings = list;
+  for (std::size_t i = 0; i < bindings.size(); ++i)
+    callBinding(bindings[i], bindings[i].argument, where + std::to_string(i));
+}
+
 void UiButton::checkContent(std::vector<std::string>& problems) const {
   checkBindings(onClick, "onClick", BindingArgument::Fixed, problems);
+  checkBindings(onPress, "onPress", BindingArgument::Fixed, problems);
+  checkBindings(onRelease, "onRelease", BindingArgument::Fixed, problems);
 }
 
 }  // namespace tw

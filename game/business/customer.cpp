@@ -8,6 +8,7 @@
 #include "engine/world/world.h"
 #include "game/business/bed.h"
 #include "game/business/block.h"
+#include "game/business/hair_shop.h"
 #include "game/business/officer.h"
 #include "game/business/registry.h"
 #include "game/business/sitting_trigger.h"
@@ -211,7 +212,12 @@ void Customer::Checkout() {
   wearChosenHairstyle();
 }
 
-void Customer::wearChosenHairstyle() {}
+void Customer::wearChosenHairstyle() {
+  if (!HairShop::instance || !hairRoot) return;
+  const int index = HairShop::instance->currIndex;
+  if (index < 0 || static_cast<std::size_t>(index) >= hairRoot->childCount()) return;
+  hairRoot->child(static_cast<std::size_t>(index))->setActive(true);
+}
 
 void Customer::SetCustomerType(CustomerType type) {
   customerType = type;

@@ -7,6 +7,7 @@
 #include "engine/world/world.h"
 #include "game/business/block.h"
 #include "game/business/clean.h"
+#include "game/business/hair_spot.h"
 #include "game/business/ui_area_panel.h"
 #include "game/shell/carry_holder.h"
 #include "game/shell/sound_haptic_manager.h"
@@ -83,6 +84,17 @@ void PlayerController::registerStations() {
                        [](Self&, GameObject& volume) {
                          if (Clean* clean = volume.getComponentInParent<Clean>()) clean->StopMedicate();
                        }});
+  // A basin's or chair's spot is shown again under a player who never left it (the next
+  // customer lay down while the player stood there after the last game): its enter starts a
+  // fresh stay.
+  table.add<Self>(HairSpot::kHairTrigger, kModule,
+                  {.enter = [](Self& player, GameObject& volume) { player.leavePanelSpot(volume); },
+                   .stay =
+                       [](Self& player, GameObject& volume) {
+                         if (!player.stayOnPanelSpot(volume)) return;
+                         if (HairSpot* spot = volume.getComponentInParent<HairSpot>()) spot->Open(player);
+                       },
+                   .exit = [](Self& player, GameObject& volume) { player.leavePanelSpot(volume); }});
 }
 
 void PlayerController::openUpgradePanel(GameObject& volume) {

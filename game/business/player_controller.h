@@ -17,6 +17,9 @@
 
 #include "engine/reflect/reflect.h"
 #include "engine/visual/camera_view.h"
+#include "game/business/bed.h"
+#include "game/business/hair_cutting.h"
+#include "game/business/hair_washing.h"
 #include "game/kit/single_instance.h"
 #include "game/shell/carrying_player.h"
 
@@ -80,6 +83,11 @@ class PlayerController : public CarryingPlayer, public SingleInstance<PlayerCont
   bool cutting = false;
   Ref<CameraView> mainCamera;
   std::string playMode;
+  // The salon's mini-game in play and the bed it serves: set when the player's spot beside a
+  // basin or chair opens it (HairSpot), read by the shops and the mini-game's close.
+  Ref<HairWashing> currHairWashing;
+  Ref<HairCutting> currHairCutting;
+  Ref<Bed> currBed;
 
   void Awake() override;
   void Start() override;
@@ -116,6 +124,9 @@ class PlayerController : public CarryingPlayer, public SingleInstance<PlayerCont
         .field("maxObject", &PlayerController::maxObject)
         .field("cutting", &PlayerController::cutting)
         .field("playMode", &PlayerController::playMode)
+        .field("currHairWashing", &PlayerController::currHairWashing)
+        .field("currHairCutting", &PlayerController::currHairCutting)
+        .field("currBed", &PlayerController::currBed)
         .method("AddCash", &PlayerController::AddCash);
   }
 

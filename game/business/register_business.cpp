@@ -6,8 +6,13 @@
 #include "game/business/carry_person.h"
 #include "game/business/clean.h"
 #include "game/business/customer.h"
+#include "game/business/hair_cutting.h"
+#include "game/business/hair_shop.h"
+#include "game/business/hair_spot.h"
+#include "game/business/hair_washing.h"
 #include "game/business/officer.h"
 #include "game/business/player_controller.h"
+#include "game/business/shampoo_shop.h"
 #include "game/business/sitting_trigger.h"
 #include "game/business/spawn_manager.h"
 #include "game/business/star_rating.h"
@@ -31,6 +36,11 @@ void registerBusinessComponents() {
   registerComponent<UiWorker>();
   registerComponent<UiAreaPanel>();
   registerComponent<UiAreaUpgradeRow>();
+  registerComponent<HairWashing>();
+  registerComponent<HairCutting>();
+  registerComponent<ShampooShop>();
+  registerComponent<HairShop>();
+  registerComponent<HairSpot>();
   PlayerController::registerStations();
 }
 

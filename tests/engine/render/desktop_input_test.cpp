@@ -88,6 +88,51 @@ TEST_F(InputTest, AButtonIsPressedWhenThePointerComesUpOnItAndNotWhenItSlidesOff
   EXPECT_EQ(taps, 2);  // both clicks were taps
 }
 
+// A hold control shows its "Held" panel from the pointer's press to its release; the release
+// comes however the pointer lets go (up over the button, slid off, or lost with the window's
+// focus), and a release without a press says nothing.
+TEST_F(InputTest, AHeldButtonIsHeldFromThePressUntilThePointerLetsGoAnyWay) {
+  GameObject& held = world.createObject("Held");
+  held.addComponent<UiPanel>();
+  held.setActive(false);
+  buy->onPress = {{&held, "UiPanel", "Show", {}}};
+  buy->onRelease = {{&held, "UiPanel", "Hide", {}}};
+  struct Ending {
+    const char* name;
+    void (*end)(DesktopInput&, World&);
+  };
+  const Ending endings[] = {
+      {"upOnTheButton",
+       [](DesktopInput& in, World& w) {
+         in.pointerUp(w, {160, 130});
+       }},
+      {"slidOff",
+       [](DesktopInput& in, World& w) {
+         in.pointerMove(w, {600, 500});
+         in.pointerUp(w, {600, 500});
+       }},
+      {"focusLost", [](DesktopInput& in, World&) { in.cancelPointer(); }},
+  };
+  for (const Ending& ending : endings) {
+    SCOPED_TRACE(ending.name);
+    input.pointerDown(world, {150, 120});
+    EXPECT_TRUE(held.activeSelf());
+    EXPECT_TRUE(buy->isHeld());
+    frame();
+    EXPECT_TRUE(held.activeSelf()) << "still held a frame later";
+    ending.end(input, world);
+    EXPECT_FALSE(held.activeSelf());
+    EXPECT_FALSE(buy->isHeld());
+  }
+  held.setActive(true);
+  input.pointerUp(world, {160, 130});  // nothing is held: no release
+  EXPECT_TRUE(held.activeSelf());
+  // A press on the world holds no button.
+  input.pointerDown(world, {640, 400});
+  EXPECT_FALSE(buy->isHeld());
+  input.pointerUp(world, {640, 400});
+}
+
 TEST_F(InputTest, ASmallButtonIsReachedWithin48PixelsButNeverThroughAnotherTarget) {
   button("Tiny", {600, 600}, {20, 20});  // scaled 1:1 on a 720 px tall screen
   input.pointerDown(world, {590, 597});  // outside its rect, within 48 px around its centre

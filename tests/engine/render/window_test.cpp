@@ -205,6 +205,40 @@ TEST_F(Window, ClicksPressButtonsAndTypedTextGoesThroughTheFieldsFilter) {
   EXPECT_EQ(yard.events.back(), "end 42");
 }
 
+// A hold control in the window: drawn where the layout puts it, and held while the mouse
+// button stays down on it: its press shows a board, its release hides it again.
+TEST_F(Window, AHeldButtonIsDrawnAndHeldWhileTheMouseButtonStaysDown) {
+  addBoard();
+  GameObject* board = world.find("Canvas/Board");
+  ASSERT_NE(board, nullptr);
+  board->setActive(false);
+  yard.button->onPress = {{board, "UiPanel", "Show", {}}};
+  yard.button->onRelease = {{board, "UiPanel", "Hide", {}}};
+  frames(2);
+  const glm::vec2 button = onScreen(testing::kButtonTopLeft + testing::kButtonSize * 0.5f);
+  mouseMove(button);
+  mouseButton(true, button);
+  frames(3);
+  EXPECT_TRUE(yard.button->isHeld());
+  EXPECT_TRUE(board->activeSelf());
+  const testing::PngImage image = screenshot("held_button");
+  const glm::vec2 a = inImage(image, kBoardTopLeft), b = inImage(image, kBoardTopLeft + kBoardSize);
+  const glm::vec3 inside = image.mean(static_cast<int>(a.x) + 30, static_cast<int>(a.y) + 30,
+                                      static_cast<int>(b.x) - 30, static_cast<int>(b.y) - 30);
+  EXPECT_LT(glm::length(inside - glm::vec3(1, 0.9f, 0)), 0.05f) << "the press showed the board";
+  const glm::vec2 c = inImage(image, testing::kButtonTopLeft + testing::kButtonSize * 0.5f);
+  const glm::vec3 key = image.mean(static_cast<int>(c.x) - 20, static_cast<int>(c.y) - 10,
+                                   static_cast<int>(c.x) + 20, static_cast<int>(c.y) + 10);
+  const glm::vec3 beside = image.mean(static_cast<int>(c.x) - 20, static_cast<int>(a.y) - 60,
+                                      static_cast<int>(c.x) + 20, static_cast<int>(a.y) - 40);
+  EXPECT_GT(glm::length(key - beside), 0.2f) << "the button is drawn over the world";
+  mouseButton(false, button);
+  frames(2);
+  EXPECT_FALSE(yard.button->isHeld());
+  EXPECT_FALSE(board->activeSelf());
+  EXPECT_EQ(yard.events, std::vector<std::string>{"click"}) << "the release is also a click";
+}
+
 // Big fills are drawn by a program of their own, and a full-screen see-through panel is drawn
 // into the colours of everything under it: either way what shows must be each fill in its own
 // colour where the layout puts it, blended by its alpha over what lies under it.

@@ -176,5 +176,63 @@ TEST_F(ButtonFixture, aCopyCallsTheCopyOfATargetInsideItAndTheSameObjectOutsideI
   EXPECT_EQ(callLog(), (Log{"Inner.Ping", "Board.Ping"}));
 }
 
+// A hold: the press runs once however often the pointer comes down again while held, the release
+// runs once, and only a hold that began can end.
+TEST_F(ButtonFixture, aHoldRunsItsPressOnceAndItsReleaseOnceAndAClickNeither) {
+  button.onPress = {bind(&board, "Switchboard", "TakeInt", 1)};
+  button.onRelease = {bind(&board, "Switchboard", "TakeInt", 2)};
+  button.onClick = {bind(&board, "Switchboard", "Ping")};
+  button.endHold();
+  EXPECT_TRUE(callLog().empty()) << "a release without a press";
+  EXPECT_TRUE(button.beginHold());
+  EXPECT_FALSE(button.beginHold());
+  EXPECT_TRUE(button.isHeld());
+  button.endHold();
+  button.endHold();
+  EXPECT_FALSE(button.isHeld());
+  button.press();
+  EXPECT_EQ(callLog(), (Log{"Board.TakeInt 1", "Board.TakeInt 2", "Board.Ping"}));
+}
+
+// A held button that goes away is let go at once, so the work its press began is told to stop;
+// one that cannot be pressed cannot be held either.
+TEST_F(ButtonFixture, aHeldButtonThatIsHiddenOrDisabledIsLetGoAndABlockedOneIsNeverHeld) {
+  button.onPress = {bind(&board, "Switchboard", "TakeInt", 1)};
+  button.onRelease = {bind(&board, "Switchboard", "TakeInt", 2)};
+  const std::pair<const char*, void (*)(ButtonFixture&, bool)> goings[] = {
+      {"panelHidden", [](ButtonFixture& f, bool on) { f.panel.setActive(on); }},
+      {"componentDisabled", [](ButtonFixture& f, bool on) { f.button.setEnabled(on); }},
+  };
+  for (const auto& [name, set] : goings) {
+    SCOPED_TRACE(name);
+    callLog().clear();
+    ASSERT_TRUE(button.beginHold());
+    set(*this, false);
+    EXPECT_FALSE(button.isHeld());
+    EXPECT_EQ(callLog(), (Log{"Board.TakeInt 1", "Board.TakeInt 2"}));
+    EXPECT_FALSE(button.beginHold());
+    set(*this, true);
+  }
+  callLog().clear();
+  button.interactable = false;
+  EXPECT_FALSE(button.beginHold());
+  EXPECT_FALSE(button.isHeld());
+  EXPECT_TRUE(callLog().empty());
+}
+
+TEST_F(ButtonFixture, theHoldBindingsAreCheckedAndCopiedLikeTheClickOnes) {
+  GameObject& inner = world.createObject("Inner", &buttonObject);
+  inner.addComponent<Switchboard>();
+  button.onPress = {bind(&inner, "Switchboard", "Ping")};
+  button.onRelease = {bind(&board, "Switchboard", "Pong")};
+  std::vector<std::string> problems;
+  button.checkContent(problems);
+  EXPECT_EQ(problems, (Log{"onRelease item 0: Switchboard has no method \"Pong\""}));
+  GameObject& copy = world.instantiate(buttonObject);
+  const UiButton& copied = *copy.getComponent<UiButton>();
+  ASSERT_EQ(copied.onPress.size(), 1u);
+  EXPECT_EQ(copied.onPress[0].target.get(), copy.findChild("Inner"));
+}
+
 }  // namespace
 }  // namespace tw::testing
