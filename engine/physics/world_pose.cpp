@@ -18,18 +18,21 @@ WorldPose worldPoseOf(const GameObject& object) {
           up.lossyScale * scale};
 }
 
-bool CachedPose::update(const GameObject& object) {
+CachedPose::Change CachedPose::update(const GameObject& object) {
   if (depth_ >= 0) {
     int i = 0;
     const GameObject* o = &object;
     for (; o && i < depth_; o = o->parent(), ++i) {
+      if (o->destroyPending()) return Change::Destroyed;
       const Level& l = levels_[i];
       if (l.object != o || l.position != o->localPosition() || l.rotation != o->localRotation() ||
           l.scale != o->localScale())
         break;
     }
-    if (!o && i == depth_) return false;
+    // Every level up to the root was looked at and none is going.
+    if (!o && i == depth_) return Change::None;
   }
+  if (isBeingDestroyed(object)) return Change::Destroyed;
   depth_ = 0;
   for (const GameObject* o = &object; o; o = o->parent()) {
     if (depth_ == kMaxLevels) {
@@ -39,7 +42,7 @@ bool CachedPose::update(const GameObject& object) {
     levels_[depth_++] = {o, o->localPosition(), o->localRotation(), o->localScale()};
   }
   pose_ = worldPoseOf(object);
-  return true;
+  return Change::Moved;
 }
 
 bool isBeingDestroyed(const GameObject& object) {
