@@ -46,6 +46,7 @@ class CachedPose {
   Level levels_[kMaxLevels];
   int depth_ = -1;  // levels_ in use; -1 when nothing is cached
   WorldPose pose_;
+  WorldPose parentPose_;  // of the parent, while it has one
 };
 
 // The object or one of its parents has been destroyed and goes at the end of the frame.
