@@ -53,9 +53,9 @@ CachedPose::Change CachedPose::update(const GameObject& object) {
     // Every level up to the root was looked at: none is going, and the parents stand as cached.
     if (!parentsChanged && !o && i == depth_) {
       if (!ownChanged) return Change::None;
-      // Most moving colliders move under parents that stand still (an egg sliding on a
-      // conveyor, a bill landing on a pile): only their own level is composed again, onto the
-      // parents' pose, exactly as a full walk would compose it.
+      // In a busy level most recomputed colliders move under parents that stand still: only
+      // their own level is composed again, onto the parents' kept pose, exactly as a full walk
+      // would compose it.
       levels_[0] = {&object, object.localPosition(), object.localRotation(), object.localScale()};
       pose_ = depth_ > 1 ? under(parentPose_, ownPose(object)) : ownPose(object);
       return Change::Moved;
