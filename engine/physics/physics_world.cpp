@@ -98,12 +98,13 @@ bool PhysicsWorld::updateShapes(std::vector<Member>& members) {
   for (Member& m : members) {
     const GameObject& object = m.collider->gameObject();
     const bool wasUsable = m.usable;
-    if (isBeingDestroyed(object)) {
+    const CachedPose::Change change = m.pose.update(object);
+    if (change == CachedPose::Change::Destroyed) {
       m.usable = false;
       changed |= wasUsable;
       continue;
     }
-    const bool moved = m.pose.update(object);
+    const bool moved = change == CachedPose::Change::Moved;
     const Collider::ShapeInputs inputs = m.collider->shapeInputs();
     if (m.hasShape && !moved && inputs == m.inputs) {
       m.usable = m.bounds.finite();

@@ -5,31 +5,63 @@
 
 namespace tw {
 
-WorldPose worldPoseOf(const GameObject& object) {
+namespace {
+
+// The object's own transform as a pose of its own.
+WorldPose ownPose(const GameObject& object) {
   const glm::mat3 turn = glm::mat3_cast(object.localRotation());
   const glm::vec3 scale = object.localScale();
   glm::mat3 turnScale = turn;
   turnScale[0] *= scale.x;
   turnScale[1] *= scale.y;
   turnScale[2] *= scale.z;
-  if (!object.parent()) return {turnScale, object.localPosition(), turn, scale};
-  const WorldPose up = worldPoseOf(*object.parent());
-  return {up.linear * turnScale, up.transformPoint(object.localPosition()), up.rotation * turn,
-          up.lossyScale * scale};
+  return {turnScale, object.localPosition(), turn, scale};
 }
 
-bool CachedPose::update(const GameObject& object) {
+WorldPose under(const WorldPose& up, const WorldPose& own) {
+  return {up.linear * own.linear, up.transformPoint(own.origin), up.rotation * own.rotation,
+          up.lossyScale * own.lossyScale};
+}
+
+bool sameLocal(const GameObject& o, glm::vec3 position, glm::quat rotation, glm::vec3 scale) {
+  return position == o.localPosition() && rotation == o.localRotation() && scale == o.localScale();
+}
+
+}  // namespace
+
+WorldPose worldPoseOf(const GameObject& object) {
+  if (!object.parent()) return ownPose(object);
+  return under(worldPoseOf(*object.parent()), ownPose(object));
+}
+
+CachedPose::Change CachedPose::update(const GameObject& object) {
   if (depth_ >= 0) {
     int i = 0;
+    bool ownChanged = false;
+    bool parentsChanged = false;
     const GameObject* o = &object;
     for (; o && i < depth_; o = o->parent(), ++i) {
+      if (o->destroyPending()) return Change::Destroyed;
       const Level& l = levels_[i];
-      if (l.object != o || l.position != o->localPosition() || l.rotation != o->localRotation() ||
-          l.scale != o->localScale())
+      if (l.object == o && sameLocal(*o, l.position, l.rotation, l.scale)) continue;
+      if (i > 0 || l.object != o) {
+        parentsChanged = true;
         break;
+      }
+      ownChanged = true;
     }
-    if (!o && i == depth_) return false;
+    // Every level up to the root was looked at: none is going, and the parents stand as cached.
+    if (!parentsChanged && !o && i == depth_) {
+      if (!ownChanged) return Change::None;
+      // In a busy level most recomputed colliders move under parents that stand still: only
+      // their own level is composed again, onto the parents' kept pose, exactly as a full walk
+      // would compose it.
+      levels_[0] = {&object, object.localPosition(), object.localRotation(), object.localScale()};
+      pose_ = depth_ > 1 ? under(parentPose_, ownPose(object)) : ownPose(object);
+      return Change::Moved;
+    }
   }
+  if (isBeingDestroyed(object)) return Change::Destroyed;
   depth_ = 0;
   for (const GameObject* o = &object; o; o = o->parent()) {
     if (depth_ == kMaxLevels) {
@@ -38,8 +70,13 @@ bool CachedPose::update(const GameObject& object) {
     }
     levels_[depth_++] = {o, o->localPosition(), o->localRotation(), o->localScale()};
   }
-  pose_ = worldPoseOf(object);
-  return true;
+  if (const GameObject* parent = object.parent()) {
+    parentPose_ = worldPoseOf(*parent);
+    pose_ = under(parentPose_, ownPose(object));
+  } else {
+    pose_ = ownPose(object);
+  }
+  return Change::Moved;
 }
 
 bool isBeingDestroyed(const GameObject& object) {

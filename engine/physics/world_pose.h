@@ -27,8 +27,11 @@ WorldPose worldPoseOf(const GameObject& object);
 
 class CachedPose {
  public:
-  // Brings the pose up to date with the object; true when it had to be recomputed.
-  bool update(const GameObject& object);
+  enum class Change { None, Moved, Destroyed };
+  // Brings the pose up to date with the object: Moved when it had to be recomputed, Destroyed
+  // (the pose left as it was) when the object or a parent is being destroyed. A collider that
+  // stands still is settled in one walk up its parents, which also looks for the destruction.
+  Change update(const GameObject& object);
   const WorldPose& pose() const { return pose_; }
 
  private:
@@ -43,6 +46,7 @@ class CachedPose {
   Level levels_[kMaxLevels];
   int depth_ = -1;  // levels_ in use; -1 when nothing is cached
   WorldPose pose_;
+  WorldPose parentPose_;  // of the parent, while it has one
 };
 
 // The object or one of its parents has been destroyed and goes at the end of the frame.
