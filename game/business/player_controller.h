@@ -93,6 +93,10 @@ class PlayerController : public CarryingPlayer, public SingleInstance<PlayerCont
   Ref<HairWashing> currHairWashing;
   Ref<HairCutting> currHairCutting;
   Ref<Bed> currBed;
+  // The volume of the station whose errand runs under isDeliverObjects (the mining room's racks
+  // and desks): stepping from one station straight onto the next ends the first errand even when
+  // the next one's enter comes before the first one's exit.
+  Ref<GameObject> workVolume;
 
   void Awake() override;
   void Start() override;

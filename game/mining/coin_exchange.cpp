@@ -2,8 +2,8 @@
 #include "game/mining/coin_exchange.h"
 
 #include <climits>
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -87,9 +87,7 @@ std::int64_t cashForCoins(std::int64_t micros) {
   return divideHalfEven(micros, kMicrosPerCoin / kCashPerCoin);
 }
 
-double coinsForCash(std::int64_t cash) {
-  return static_cast<double>(static_cast<float>(cash) * 0.00001f);
-}
+double coinsForCash(std::int64_t cash) { return static_cast<double>(static_cast<float>(cash) * 0.00001f); }
 
 std::int64_t roundedBalance(double coins) {
   if (!std::isfinite(coins) || coins == 0) return 0;

@@ -30,8 +30,8 @@ void DocumentSpawn::Update() {
 }
 
 std::size_t DocumentSpawn::documents() const {
-  return static_cast<std::size_t>(
-      std::count_if(documentList.begin(), documentList.end(), [](const Ref<GameObject>& d) { return bool(d); }));
+  return static_cast<std::size_t>(std::count_if(documentList.begin(), documentList.end(),
+                                                [](const Ref<GameObject>& d) { return bool(d); }));
 }
 
 bool DocumentSpawn::IsFull() const { return static_cast<long long>(documents()) >= maxDocument; }

@@ -49,13 +49,12 @@ Task Manufacture::SpawnServers() {
   }
 }
 
-GameObject* Manufacture::TakeServer() {
-  return takeFromStack(serverList);
-}
+GameObject* Manufacture::TakeServer() { return takeFromStack(serverList); }
 
 void Manufacture::checkContent(std::vector<std::string>& problems) const {
   if (!serverPrefab) problems.push_back("Manufacture has no serverPrefab");
-  if (!holder) problems.push_back("Manufacture has no holder");
+  if (!holder)
+    problems.push_back("Manufacture has no holder");
   else if (!holder->findChild(kUnlockTrigger))
     problems.push_back("the Manufacture's holder has no \"UnlockTrigger\"");
 }

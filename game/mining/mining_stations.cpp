@@ -7,8 +7,8 @@
 #include "engine/world/world.h"
 #include "game/business/coin_balances.h"
 #include "game/business/player_controller.h"
-#include "game/mining/coin_panel_spot.h"
 #include "game/mining/coin_exchange.h"
+#include "game/mining/coin_panel_spot.h"
 #include "game/mining/document_spawn.h"
 #include "game/mining/manufacture.h"
 #include "game/mining/paid_station.h"
@@ -36,7 +36,9 @@ constexpr float kSwellTime = 0.25f;
 
 int carried(const Player& player) { return static_cast<int>(player.listCarry.size()); }
 
-bool carries(const Player& player, Kind kind) { return !player.listCarry.empty() && player.carryType == kind; }
+bool carries(const Player& player, Kind kind) {
+  return !player.listCarry.empty() && player.carryType == kind;
+}
 
 bool canPick(const Player& player, Kind kind) {
   if (carried(player) >= player.maxObject) return false;
@@ -122,9 +124,13 @@ void stayAtOutput(Player& player, GameObject& volume) {
 
 // --- Racks ------------------------------------------------------------------------------------
 
-Task WorkAtRack(Ref<Player> player, Ref<ServerRack> rack) {
-  player->isDeliverObjects = true;
-  while (player && rack && player->isDeliverObjects) {
+// Whether the errand at `volume` goes on.
+bool working(const Ref<Player>& player, const Ref<GameObject>& volume) {
+  return player && volume && player->isDeliverObjects && player->workVolume.get() == volume.get();
+}
+
+Task WorkAtRack(Ref<Player> player, Ref<ServerRack> rack, Ref<GameObject> volume) {
+  while (rack && working(player, volume)) {
     if (rack->IsUnlocked() && carries(*player, Kind::Server) && !rack->IsFull()) {
       throwTop(*player, rack->GetLastPosition());
       // Installed as the server leaves the hand: the slot it flies to is taken at once, so a
@@ -134,7 +140,8 @@ Task WorkAtRack(Ref<Player> player, Ref<ServerRack> rack) {
       continue;
     }
     if (GameObject* coin = rack->GetLastCoin()) {
-      player->btcAmount = coin::fromMicros(coin::toMicros(player->btcAmount) + coin::toMicros(rack->coinValue));
+      player->btcAmount =
+          coin::fromMicros(coin::toMicros(player->btcAmount) + coin::toMicros(rack->coinValue));
       player->SaveCoinBalances();
       flyToPlayer(*player, *coin);
       player->vibrate();
@@ -143,14 +150,12 @@ Task WorkAtRack(Ref<Player> player, Ref<ServerRack> rack) {
     }
     co_await wait(kStepInterval);
   }
-  if (player) player->isDeliverObjects = false;
 }
 
 // --- Document desks ---------------------------------------------------------------------------
 
-Task WorkAtDesk(Ref<Player> player, Ref<DocumentSpawn> desk) {
-  player->isDeliverObjects = true;
-  while (player && desk && player->isDeliverObjects) {
+Task WorkAtDesk(Ref<Player> player, Ref<DocumentSpawn> desk, Ref<GameObject> volume) {
+  while (desk && working(player, volume)) {
     if (desk->autoSpawn) {
       if (canPick(*player, Kind::Document) && player->carryTemplate(kDocumentTemplate)) {
         if (GameObject* document = desk->GetLast()) {
@@ -175,15 +180,22 @@ Task WorkAtDesk(Ref<Player> player, Ref<DocumentSpawn> desk) {
     }
     co_await wait(kStepInterval);
   }
-  if (player) player->isDeliverObjects = false;
 }
 
 template <class Station>
-void startWork(Player& player, GameObject& volume, Task (*work)(Ref<Player>, Ref<Station>)) {
-  if (player.isDeliverObjects) return;
+void startWork(Player& player, GameObject& volume, Task (*work)(Ref<Player>, Ref<Station>, Ref<GameObject>)) {
+  if (player.isDeliverObjects && player.workVolume.get() == &volume) return;
   Station* station = volume.getComponentInParent<Station>();
   if (!station) return;
-  player.startSequence(work(&player, station));
+  player.isDeliverObjects = true;
+  player.workVolume = &volume;
+  player.startSequence(work(&player, station, &volume));
+}
+
+void stopWork(Player& player, GameObject& volume) {
+  if (player.workVolume.get() != &volume) return;
+  player.isDeliverObjects = false;
+  player.workVolume = nullptr;
 }
 
 }  // namespace
@@ -198,12 +210,14 @@ void registerMiningStations() {
                      .stay = &stayOnSign,
                      .exit = [](Player& player, GameObject& volume) { player.leaveLock(volume); }});
   table.add<Player>(kServerTrigger, kModule, {.stay = &stayAtOutput});
-  table.add<Player>(ServerRack::kRackTrigger, kModule,
-                    {.enter = [](Player& player, GameObject& volume) { startWork(player, volume, &WorkAtRack); },
-                     .exit = [](Player& player, GameObject&) { player.isDeliverObjects = false; }});
-  table.add<Player>(DocumentSpawn::kDocumentTrigger, kModule,
-                    {.enter = [](Player& player, GameObject& volume) { startWork(player, volume, &WorkAtDesk); },
-                     .exit = [](Player& player, GameObject&) { player.isDeliverObjects = false; }});
+  table.add<Player>(
+      ServerRack::kRackTrigger, kModule,
+      {.enter = [](Player& player, GameObject& volume) { startWork(player, volume, &WorkAtRack); },
+       .exit = &stopWork});
+  table.add<Player>(
+      DocumentSpawn::kDocumentTrigger, kModule,
+      {.enter = [](Player& player, GameObject& volume) { startWork(player, volume, &WorkAtDesk); },
+       .exit = &stopWork});
   table.add<Player>(CoinPanelSpot::kCoinPanelTrigger, kModule,
                     {.stay =
                          [](Player& player, GameObject& volume) {

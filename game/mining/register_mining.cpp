@@ -1,6 +1,7 @@
 #include "game/mining/register_mining.h"
 
 #include "engine/world/type_info.h"
+#include "game/mining/coin_balance_text.h"
 #include "game/mining/coin_panel_spot.h"
 #include "game/mining/document_spawn.h"
 #include "game/mining/manufacture.h"
@@ -19,6 +20,7 @@ void registerMiningComponents() {
   registerComponent<Server>();
   registerComponent<DocumentSpawn>();
   registerComponent<CoinPanelSpot>();
+  registerComponent<CoinBalanceText>();
   registerComponent<UiBank>();
   registerComponent<UiSwap>();
   registerComponent<UiStaking>();

@@ -8,7 +8,8 @@ namespace tw {
 
 void Server::Awake() {
   serverRack = gameObject().getComponentInParent<ServerRack>();
-  if (GameObject* light = gameObject().findChild(kLightChild)) lightStatus = light->getComponent<MeshRenderer>();
+  if (GameObject* light = gameObject().findChild(kLightChild))
+    lightStatus = light->getComponent<MeshRenderer>();
   if (lightStatus) lightStatus->color = kGreen;
 }
 

@@ -1,6 +1,6 @@
 // One installed server in a rack's slot. Each time it is switched on its status light starts
-// blinking (after a random 0 to 2 s and half a second more: grey and green, half a second each) and, 61 s later, it
-// switches itself off and tells its rack, which frees the slot: servers wear out and must be
+// blinking (after a random 0 to 2 s and half a second more: grey and green, half a second each) and, 61 s
+// later, it switches itself off and tells its rack, which frees the slot: servers wear out and must be
 // replaced.
 //
 // The light is its own child "light"'s renderer tint, so the servers blink each on their own and

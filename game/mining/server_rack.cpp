@@ -32,7 +32,8 @@ void ServerRack::Update() {
 int ServerRack::SlotCount() const { return server ? static_cast<int>(server->childCount()) : 0; }
 
 GameObject* ServerRack::slot(int index) const {
-  return server && index >= 0 && index < SlotCount() ? server->child(static_cast<std::size_t>(index)) : nullptr;
+  return server && index >= 0 && index < SlotCount() ? server->child(static_cast<std::size_t>(index))
+                                                     : nullptr;
 }
 
 glm::vec3 ServerRack::GetLastPosition() const {
@@ -77,7 +78,8 @@ Task ServerRack::Mine() {
 void ServerRack::checkContent(std::vector<std::string>& problems) const {
   if (!coinPrefab) problems.push_back("ServerRack has no coinPrefab");
   if (!server) problems.push_back("ServerRack has no server (the parent of its slots)");
-  if (!holder) problems.push_back("ServerRack has no holder");
+  if (!holder)
+    problems.push_back("ServerRack has no holder");
   else if (!holder->findChild(kUnlockTrigger))
     problems.push_back("the ServerRack's holder has no \"UnlockTrigger\"");
   if (rack && !rack->findChild(kRackTrigger) && !gameObject().findChild(kRackTrigger))
