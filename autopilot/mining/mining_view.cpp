@@ -15,15 +15,13 @@ namespace tw {
 
 namespace {
 
-constexpr std::string_view kServerTrigger = "ServerTrigger";
-
 void collect(GameObject& object, MiningView& view) {
   if (object.compareTag(station::kTriggerTag)) {
     const std::string& name = object.name();
     if (name == PaidStation::kUnlockTrigger) {
       if (PaidStation* station = object.getComponentInParent<PaidStation>())
         view.locks.push_back({station, Spot(&object)});
-    } else if (name == kServerTrigger) {
+    } else if (name == Manufacture::kServerTrigger) {
       if (Manufacture* m = object.getComponentInParent<Manufacture>()) {
         view.manufacture = m;
         view.output = Spot(&object);

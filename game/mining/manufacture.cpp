@@ -53,6 +53,10 @@ GameObject* Manufacture::TakeServer() { return takeFromStack(serverList); }
 
 void Manufacture::checkContent(std::vector<std::string>& problems) const {
   if (!serverPrefab) problems.push_back("Manufacture has no serverPrefab");
+  if (!manufacture)
+    problems.push_back("Manufacture has no manufacture (the machine)");
+  else if (!manufacture->findChild(kServerTrigger))
+    problems.push_back("the Manufacture's machine has no \"ServerTrigger\"");
   if (!holder)
     problems.push_back("Manufacture has no holder");
   else if (!holder->findChild(kUnlockTrigger))

@@ -8,6 +8,7 @@
 // lock (paid_station.h). Depends on the tween service and the business areas.
 #pragma once
 
+#include <string_view>
 #include <vector>
 
 #include "engine/reflect/reflect.h"
@@ -18,6 +19,7 @@ namespace tw {
 class Manufacture : public PaidStation {
   TW_COMPONENT(Manufacture)
  public:
+  static constexpr std::string_view kServerTrigger = "ServerTrigger";
   static constexpr double kProductionInterval = 1.0;
   static constexpr float kSlideTime = 0.75f;
   static constexpr float kOutputZ = 0.06f;  // local z the new server slides to

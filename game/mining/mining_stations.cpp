@@ -23,7 +23,6 @@ using Player = PlayerController;
 using Kind = PlayerController::CarryObjType;
 
 constexpr std::string_view kModule = "mining";
-constexpr std::string_view kServerTrigger = "ServerTrigger";
 constexpr std::string_view kServerTemplate = "Server";
 constexpr std::string_view kDocumentTemplate = "Document";
 constexpr double kPaymentInterval = 0.01;
@@ -209,7 +208,7 @@ void registerMiningStations() {
                          },
                      .stay = &stayOnSign,
                      .exit = [](Player& player, GameObject& volume) { player.leaveLock(volume); }});
-  table.add<Player>(kServerTrigger, kModule, {.stay = &stayAtOutput});
+  table.add<Player>(Manufacture::kServerTrigger, kModule, {.stay = &stayAtOutput});
   table.add<Player>(
       ServerRack::kRackTrigger, kModule,
       {.enter = [](Player& player, GameObject& volume) { startWork(player, volume, &WorkAtRack); },
