@@ -272,10 +272,7 @@ bool MiningPilot::buyServers(MiningView& view, double now) {
   const Manufacture* m = view.manufacture.get();
   if (!m || !view.output.usable()) return true;
   const int carried = view.carriedServers();
-  if (moved(carried, now) && carried > 0) {
-    ++stats_.serversBought;
-    stats_.serverSpent += m->SERVER_PRICE;
-  }
+  moved(carried, now);
   if (carried >= errand_.want || view.cash() < m->SERVER_PRICE) return true;
   return now - errand_.lastProgressAt > kServerPatience;
 }

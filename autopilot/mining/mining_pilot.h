@@ -28,10 +28,8 @@ class Spot;
 struct MiningPilotStats {
   int errands = 0;
   int failedWalks = 0;
-  int serversBought = 0;
   int coinSales = 0;
   int cashFromCoins = 0;  // what the bank paid
-  int serverSpent = 0;    // what the servers cost
 };
 
 class MiningPilot {

@@ -46,6 +46,7 @@ int MiningStrategy::runningServers() const {
 
 void MiningStrategy::begin() {
   lastRunning_ = runningServers();
+  lastCarriedServers_ = view_->carriedServers();
   lastCash_ = minCash_ = view_->cash();
   lastCoins_ = coin::toMicros(view_->coins());
   for (const MiningLock& l : view_->locks) {
@@ -69,6 +70,9 @@ void MiningStrategy::observe(double runSeconds) {
   const int running = runningServers();
   if (running > lastRunning_) serversInstalled_ += running - lastRunning_;
   lastRunning_ = running;
+  const int carried = view_->carriedServers();
+  if (carried > lastCarriedServers_) serversBought_ += carried - lastCarriedServers_;
+  lastCarriedServers_ = carried;
   for (std::size_t i = 0; i < view_->locks.size(); ++i) {
     UnlockTime& u = unlocks_[i];
     const PaidStation* s = view_->locks[i].station.get();
@@ -112,7 +116,7 @@ void MiningStrategy::report(World& world, double runSeconds, RunRecord& run) {
   f["finalCoins"] = view_->coins();
   f["cashFromCoins"] = stats.cashFromCoins;
   f["coinSales"] = stats.coinSales;
-  f["serversBought"] = stats.serversBought;
+  f["serversBought"] = serversBought_;
   f["serversInstalled"] = serversInstalled_;
   f["locksUnlocked"] = row().locksUnlocked;
   f["errands"] = stats.errands;

@@ -46,6 +46,8 @@ class MiningStrategy : public LevelStrategy {
   std::int64_t coinsSold_ = 0;
   int lastRunning_ = 0;  // servers switched on in all racks
   int serversInstalled_ = 0;
+  int lastCarriedServers_ = 0;
+  int serversBought_ = 0;  // servers only come from the manufacture's output, at its price
   std::vector<UnlockTime> unlocks_;
   std::vector<MinuteRow> rows_;
   int nextRow_ = 0;

@@ -1,13 +1,15 @@
 // The coin-mining room's rows of the station table and the player's sequences there.
 #include "game/mining/mining_stations.h"
 
+#include <algorithm>
 #include <string_view>
+#include <vector>
 
 #include "engine/tween/tweens.h"
 #include "engine/world/world.h"
+#include "game/business/block.h"
 #include "game/business/coin_balances.h"
 #include "game/business/player_controller.h"
-#include "game/mining/coin_exchange.h"
 #include "game/mining/coin_panel_spot.h"
 #include "game/mining/document_spawn.h"
 #include "game/mining/manufacture.h"
@@ -110,9 +112,24 @@ void stayOnSign(Player& player, GameObject& volume) {
 
 // --- The manufacture's output -----------------------------------------------------------------
 
+// Free slots in the bought racks of the manufacture's area (the whole scene without one), less
+// the servers the player carries already.
+int roomForServers(const Manufacture& manufacture, const Player& player) {
+  std::vector<ServerRack*> racks =
+      manufacture.block ? manufacture.block->gameObject().getComponentsInChildren<ServerRack>(true)
+                        : manufacture.world().findObjectsOfType<ServerRack>(true);
+  int room = 0;
+  for (const ServerRack* rack : racks)
+    if (rack->IsUnlocked()) room += std::max(0, rack->SlotCount() - rack->activedCount);
+  return room - (carries(player, Kind::Server) ? carried(player) : 0);
+}
+
 void stayAtOutput(Player& player, GameObject& volume) {
   Manufacture* manufacture = volume.getComponentInParent<Manufacture>();
   if (!manufacture || !manufacture->IsUnlocked() || !canPick(player, Kind::Server)) return;
+  // A server is sold only where one can go: one bought with no rack to take it would stay in the
+  // hands for good and keep them from every other errand.
+  if (roomForServers(*manufacture, player) <= 0) return;
   if (player.cashAmount < manufacture->SERVER_PRICE || !player.carryTemplate(kServerTemplate)) return;
   GameObject* server = manufacture->TakeServer();
   if (!server) return;

@@ -4,7 +4,8 @@
 // - "UnlockTrigger" (on a manufacture's or rack's sign): after 1.5 s of stay the player pays into
 //   the station in steps, as into a lock; at 0 the station is bought.
 // - "ServerTrigger" (at the manufacture's output): the waiting server is bought at SERVER_PRICE
-//   and carried, up to the player's `maxObject`; never with documents in hand.
+//   and carried, up to the player's `maxObject` and only while a bought rack of the area has a
+//   free slot for it; never with documents in hand.
 // - "RackTrigger": carried servers fly one by one into the first empty slots until the rack is
 //   full, then the coins lying there fly to the player, each adding the rack's `coinValue` to the
 //   coin balance (saved at once).

@@ -199,6 +199,19 @@ TEST(Autopilot, theCoinMinesAutopilotBuysTheRoomKeepsTheRacksFullAndItsFiguresAd
   EXPECT_EQ(f["failedWalks"], 0);
 }
 
+// A server bought on the way with no rack to take it once kept the hands full for good: no more
+// documents, no cash, no rack. Each persona and seed buys the whole room.
+TEST(Autopilot, everyCoinMinePlayerBuysTheWholeRoomWhateverItWalksOver) {
+  for (const char* run :
+       {"--persona casual --seed 2", "--persona casual --seed 3", "--persona focused --seed 2"}) {
+    const BotRun r = runSim(std::string("--level coinmine --bot --seconds 900 --fps 30 ") + run);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const Json f = figures(r);
+    EXPECT_EQ(f["locksUnlocked"], 3) << run;
+    EXPECT_GT(f["serversInstalled"].get<int>(), 50) << run;
+  }
+}
+
 TEST(Report, theFolderHoldsAMinuteByMinuteTimelineTwoChartsAndTheSummary) {
   const auto dir = freshDir("report");
   const BotRun r = runSim(kFarm + "--seconds 180 --report " + quote(dir.string()));

@@ -1,6 +1,6 @@
 // The coin mine played by scripts through the thumbworks binary, into saves of their own.
-// One run walks the room as a player would: it buys the manufacture, three servers and the first
-// rack, installs the servers, collects what they mine and sells coins at the bank by typing the
+// One run walks the room as a player would: it buys the manufacture, the first rack and three
+// servers, installs them, collects what they mine and sells coins at the bank by typing the
 // amount and pressing the button; a second run on the same save finds the balances. Another
 // carries for ten minutes and watches the rack: its pile stops at 50 coins per installed server,
 // a server runs 61 s, and a restart finds the balances the run ended with.
@@ -43,10 +43,10 @@ TEST(CoinMineScript, serversAreBoughtAndInstalledCoinsAreMinedAndSoldAndASecondR
   const Json script = Json::parse(R"([
     {"at": 0.5, "tap": true},
     {"at": 1, "walkTo": "Mining/Manufacture/Holder/UnlockTrigger"},
-    {"at": 8, "walkTo": "Mining/Manufacture/Machine/ServerTrigger"},
-    {"at": 14, "snapshot": "bought"},
-    {"at": 16, "walkTo": "Mining/Rack1/Holder/UnlockTrigger"},
-    {"at": 22, "walkTo": "Mining/Rack1/Machine/RackTrigger"},
+    {"at": 8, "walkTo": "Mining/Rack1/Holder/UnlockTrigger"},
+    {"at": 14, "walkTo": "Mining/Manufacture/Machine/ServerTrigger"},
+    {"at": 22, "snapshot": "bought"},
+    {"at": 23, "walkTo": "Mining/Rack1/Machine/RackTrigger"},
     {"at": 30, "snapshot": "installed"},
     {"at": 60, "snapshot": "mined"},
     {"at": 61, "walkTo": "Exchange/Bank/CoinPanelTrigger"},
@@ -64,12 +64,13 @@ TEST(CoinMineScript, serversAreBoughtAndInstalledCoinsAreMinedAndSoldAndASecondR
   const Json& s = first["snapshots"];
   const Json& bought = s["bought"];
   EXPECT_EQ(bought["prefs"]["Mining Manufacture"], 1);
-  // 300 - 100 for the manufacture - 3 servers at 20: the player carries three.
-  EXPECT_EQ(bought["watch"]["PlayerController.cashAmount"], 140);
+  EXPECT_EQ(bought["prefs"]["Mining Rack1"], 1);
+  // 300 - 100 for the manufacture - 50 for the rack - 3 servers at 20: the player carries three.
+  EXPECT_EQ(bought["watch"]["PlayerController.cashAmount"], 90);
 
   const Json& installed = s["installed"]["watch"];
   EXPECT_EQ(installed["Mining/Rack1:ServerRack.activedCount"], 3);
-  EXPECT_EQ(installed["PlayerController.cashAmount"], 90) << "the rack's 50 paid";
+  EXPECT_EQ(installed["PlayerController.cashAmount"], 90);
 
   const double mined = s["mined"]["watch"]["PlayerController.btcAmount"].get<double>();
   // One coin every 1.5 s for the 30 s or more the player stood there, 0.00005 each.

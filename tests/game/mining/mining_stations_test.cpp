@@ -44,33 +44,54 @@ TEST_F(MiningStationsTest, serversAreBoughtAtTheirPriceCarriedAndInstalledUntilT
   PlayerController& player = makeMiner();
   player.maxObject = 3;
   Manufacture& m = makeManufacture({5, 0, -6}, 20);
-  ServerRack& rack = makeRack("Rack1", 2, {5, 0, 0});
+  ServerRack& first = makeRack("Rack1", 2, {5, 0, 0});
+  ServerRack& second = makeRack("Rack2", 2, {5, 0, 6});
   frames(1);
   standAt(m);
   run(10);
   EXPECT_EQ(player.listCarry.size(), 3u) << "up to what the player carries";
   EXPECT_EQ(player.cashAmount, 940);
   EXPECT_EQ(player.carryType, PlayerController::CarryObjType::Server);
-  standAt(rack);
+  standAt(first);
   run(1);
-  EXPECT_EQ(rack.activedCount, 2);
-  EXPECT_EQ(shownSlots(rack), 2);
+  EXPECT_EQ(first.activedCount, 2);
+  EXPECT_EQ(shownSlots(first), 2);
   EXPECT_EQ(player.listCarry.size(), 1u) << "a full rack takes no more";
+  standAt(second);
+  run(1);
+  EXPECT_EQ(second.activedCount, 1);
+  EXPECT_TRUE(player.listCarry.empty());
   leave();
   run(0.5);
   EXPECT_FALSE(player.isDeliverObjects);
-}
-
-TEST_F(MiningStationsTest, withTooLittleCashNoServerIsTaken) {
-  world.prefs().setInt("TotalCash", 19);
-  PlayerController& player = makeMiner();
-  Manufacture& m = makeManufacture({5, 0, -6}, 20);
-  frames(1);
   standAt(m);
   run(5);
-  EXPECT_TRUE(player.listCarry.empty());
-  EXPECT_EQ(m.serverList.size(), 1u);
-  EXPECT_EQ(player.cashAmount, 19);
+  EXPECT_EQ(player.listCarry.size(), 1u) << "one slot is left for one server";
+  EXPECT_EQ(player.cashAmount, 920);
+}
+
+TEST_F(MiningStationsTest, noServerIsSoldWithoutTheCashOrASlotToPutItIn) {
+  struct Case {
+    const char* what;
+    int cash;
+    bool rackBought;
+    int running;  // servers already in the rack's two slots
+  };
+  for (const Case& c : {Case{"too little cash", 19, true, 0}, Case{"no rack bought", 100, false, 0},
+                        Case{"every slot taken", 100, true, 2}}) {
+    MiningWorld room;
+    room.world.prefs().setInt("TotalCash", c.cash);
+    PlayerController& player = room.makeMiner();
+    Manufacture& m = room.makeManufacture({5, 0, -6}, 20);
+    ServerRack& rack = room.makeRack("Rack1", 2, {5, 0, 0}, !c.rackBought);
+    room.frames(1);
+    for (int i = 0; i < c.running; ++i) rack.AddToLast();
+    room.walkTo(m.gameObject().position() + glm::vec3(-2, 1, 0));
+    room.run(5);
+    EXPECT_TRUE(player.listCarry.empty()) << c.what;
+    EXPECT_EQ(m.serverList.size(), 1u) << c.what;
+    EXPECT_EQ(player.cashAmount, c.cash) << c.what;
+  }
 }
 
 TEST_F(MiningStationsTest, coinsAtTheRackGoIntoTheSavedCoinBalance) {
