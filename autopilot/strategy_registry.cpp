@@ -6,6 +6,7 @@
 
 #include "autopilot/business/business_strategy.h"
 #include "autopilot/eggfarm/eggfarm_strategy.h"
+#include "autopilot/mining/mining_strategy.h"
 
 namespace tw {
 
@@ -19,6 +20,7 @@ std::unique_ptr<LevelStrategy> makeStrategy(const Persona& persona, std::uint64_
 constexpr StrategyEntry kStrategies[] = {
     {"eggfarm", "", &EggFarmStrategy::findsPlayer, &makeStrategy<EggFarmStrategy>},
     {"salon", "business", &BusinessStrategy::findsPlayer, &makeStrategy<BusinessStrategy>},
+    {"coinmine", "mining", &MiningStrategy::findsPlayer, &makeStrategy<MiningStrategy>},
 };
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "engine/world/world.h"
 #include "game/business/block.h"
 #include "game/business/clean.h"
+#include "game/business/coin_balances.h"
 #include "game/business/hair_spot.h"
 #include "game/business/ui_area_panel.h"
 #include "game/shell/carry_holder.h"
@@ -30,6 +31,7 @@ void PlayerController::OnDestroy() { releaseInstance(); }
 void PlayerController::Start() {
   CarryingPlayer::Start();
   objAmount = static_cast<int>(world().prefs().getInt(kTotalObjKey, 0));
+  loadCoinBalances();
   mainCamera = tw::mainCamera(world());
 }
 
@@ -50,6 +52,33 @@ bool PlayerController::SpendCash(int price) {
   cashAmount -= price;
   world().prefs().setInt(station::kTotalCashKey, cashAmount);
   return true;
+}
+
+void PlayerController::loadCoinBalances() {
+  // A balance never saved keeps the value the content set; a saved one is clamped into the
+  // range a balance can hold, so an edited save cannot read as a negative or huge balance.
+  const PrefStore& prefs = world().prefs();
+  auto load = [&prefs](std::string_view key, double& balance) {
+    if (!prefs.hasKey(key)) return;
+    balance = coin::fromMicros(prefs.getIntIn(key, 0, coin::kMaxMicros, coin::toMicros(balance)));
+  };
+  load(coin::kFreeKey, btcAmount);
+  load(coin::kStakedKey, btcTVLAmount);
+  load(coin::kRewardKey, btcRewardAmount);
+}
+
+void PlayerController::SaveCoinBalances() {
+  // The balances in memory are taken to what the store keeps, so that a restart finds exactly
+  // the balances the player last saw.
+  PrefStore& prefs = world().prefs();
+  auto save = [&prefs](std::string_view key, double& balance) {
+    const std::int64_t micros = coin::toMicros(balance);
+    balance = coin::fromMicros(micros);
+    prefs.setInt(key, micros);
+  };
+  save(coin::kFreeKey, btcAmount);
+  save(coin::kStakedKey, btcTVLAmount);
+  save(coin::kRewardKey, btcRewardAmount);
 }
 
 int PlayerController::GetUpgradeLevel(std::string_view key) const {

@@ -51,6 +51,8 @@ class PlayerController : public CarryingPlayer, public SingleInstance<PlayerCont
     Cola = 15,
     Donut = 16,
     Wood = 17,
+    Server = 18,
+    Document = 19,
   };
   friend const EnumTable& describeEnum(CarryObjType) {
     static const EnumTable table{{"None", 0},         {"Person_Security", 1},
@@ -61,7 +63,8 @@ class PlayerController : public CarryingPlayer, public SingleInstance<PlayerCont
                                  {"Passport", 10},    {"Beef", 11},
                                  {"Sushi", 12},       {"Pizza", 13},
                                  {"Hamburger", 14},   {"Cola", 15},
-                                 {"Donut", 16},       {"Wood", 17}};
+                                 {"Donut", 16},       {"Wood", 17},
+                                 {"Server", 18},      {"Document", 19}};
     return table;
   }
   static bool IsPerson(CarryObjType kind);
@@ -74,6 +77,8 @@ class PlayerController : public CarryingPlayer, public SingleInstance<PlayerCont
   static constexpr std::string_view kExchangeTrigger = "ExchangeTrigger";
 
   int objAmount = 0;  // logs in the level's store houses; written only by the store house
+  // Coin balances: free, staked and the staking reward not yet claimed. Whoever changes one calls
+  // SaveCoinBalances at once (the cash paid for coins is saved too).
   double btcAmount = 0;
   double btcTVLAmount = 0;
   double btcRewardAmount = 0;
@@ -88,6 +93,10 @@ class PlayerController : public CarryingPlayer, public SingleInstance<PlayerCont
   Ref<HairWashing> currHairWashing;
   Ref<HairCutting> currHairCutting;
   Ref<Bed> currBed;
+  // The volume of the station whose errand runs under isDeliverObjects (the mining room's racks
+  // and desks): stepping from one station straight onto the next ends the first errand even when
+  // the next one's enter comes before the first one's exit.
+  Ref<GameObject> workVolume;
 
   void Awake() override;
   void Start() override;
@@ -99,6 +108,8 @@ class PlayerController : public CarryingPlayer, public SingleInstance<PlayerCont
   // A panel purchase: false, and nothing spent, when the balance is below `price`; else the
   // price is taken and the total stored at once.
   bool SpendCash(int price);
+  // Takes each coin balance to whole micro-coins and stores the three at once (coin_balances.h).
+  void SaveCoinBalances();
   // The stored "player_" + key, default 1.
   int GetUpgradeLevel(std::string_view key) const;
   static int GetUpgradeLevel(const PrefStore& prefs, std::string_view key);
@@ -111,6 +122,17 @@ class PlayerController : public CarryingPlayer, public SingleInstance<PlayerCont
 
   // Adds the business stations to the station table.
   static void registerStations();
+
+  // The shared player's pieces for the stations of the levels built on this player (their
+  // modules add their rows to the station table).
+  using CarryingPlayer::carryStack;
+  using CarryingPlayer::frameTime;
+  using CarryingPlayer::leaveLock;
+  using CarryingPlayer::leavePanelSpot;
+  using CarryingPlayer::openPanel;
+  using CarryingPlayer::stayExceeds;
+  using CarryingPlayer::stayOnPanelSpot;
+  using CarryingPlayer::vibrate;
 
   template <class R>
   static void describe(R& r) {
@@ -127,7 +149,8 @@ class PlayerController : public CarryingPlayer, public SingleInstance<PlayerCont
         .field("currHairWashing", &PlayerController::currHairWashing)
         .field("currHairCutting", &PlayerController::currHairCutting)
         .field("currBed", &PlayerController::currBed)
-        .method("AddCash", &PlayerController::AddCash);
+        .method("AddCash", &PlayerController::AddCash)
+        .method("SaveCoinBalances", &PlayerController::SaveCoinBalances);
   }
 
  protected:
@@ -135,6 +158,9 @@ class PlayerController : public CarryingPlayer, public SingleInstance<PlayerCont
   bool canThrowCarried() const override { return !IsPerson(carryType); }
   void openUpgradePanel(GameObject& volume) override;
   void checkLevelContent(std::vector<std::string>& problems) const override;
+
+ private:
+  void loadCoinBalances();
 };
 
 }  // namespace tw

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <sstream>
 
 #include "bot_command.h"
@@ -161,6 +162,54 @@ TEST(Autopilot, theSalonsAutopilotBuysTheSecondDeskFirstAndItsFiguresAddUp) {
   // The last check-ins may still be counting their pay in when the run ends.
   EXPECT_GE(f["cashEarned"].get<int>(), 5 * checkIns - 5 * 5);
   EXPECT_LE(f["cashEarned"].get<int>(), 9 * checkIns);
+}
+
+// The coin mine from a fresh save: documents carried to the officer pay for the manufacture,
+// then the racks; the racks are kept full of servers, and coins are sold when a purchase needs
+// the cash. What it reports adds up: every station and server at its price, the coins mined less
+// those sold are the coins left.
+TEST(Autopilot, theCoinMinesAutopilotBuysTheRoomKeepsTheRacksFullAndItsFiguresAddUp) {
+  const BotRun r = runSim("--level coinmine --bot --seconds 900 --fps 30");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const Json& bot = r.json["bot"];
+  const Json f = figures(r);
+  ASSERT_EQ(bot["level"], "coinmine");
+  ASSERT_EQ(bot["unlocks"].size(), 3u) << bot.dump(1);
+  double last = 0;
+  for (const Json& u : bot["unlocks"]) {
+    ASSERT_TRUE(u["seconds"].is_number()) << u.dump();
+    EXPECT_GE(u["seconds"].get<double>(), last) << "the manufacture, then the racks in turn";
+    last = u["seconds"].get<double>();
+  }
+  EXPECT_EQ(bot["unlocks"][0]["lock"], "Mining/Manufacture");
+  EXPECT_LT(last, 300) << "the room is bought within five minutes";
+  // Twelve slots, each server 61 s: a full room uses about twelve servers a minute.
+  EXPECT_GT(f["serversInstalled"].get<int>(), 100);
+  EXPECT_LE(f["serversBought"].get<int>() - f["serversInstalled"].get<int>(), 6)
+      << "at most a hand of servers";
+  EXPECT_EQ(f["cashSpent"].get<int>(), 100 + 50 + 300 + 20 * f["serversBought"].get<int>());
+  EXPECT_EQ(f["finalCash"].get<int>(), f["cashEarned"].get<int>() - f["cashSpent"].get<int>());
+  EXPECT_GE(f["minCash"].get<int>(), 0);
+  EXPECT_GT(f["coinSales"].get<int>(), 0);
+  EXPECT_NEAR(f["coinsMined"].get<double>() - f["coinsSold"].get<double>(), f["finalCoins"].get<double>(),
+              1e-9);
+  // Sold at the bank's rate, to the cash unit.
+  EXPECT_EQ(f["cashFromCoins"].get<int>(),
+            static_cast<int>(std::llround(f["coinsSold"].get<double>() * 100000)));
+  EXPECT_EQ(f["failedWalks"], 0);
+}
+
+// A server bought on the way with no rack to take it once kept the hands full for good: no more
+// documents, no cash, no rack. Each persona and seed buys the whole room.
+TEST(Autopilot, everyCoinMinePlayerBuysTheWholeRoomWhateverItWalksOver) {
+  for (const char* run :
+       {"--persona casual --seed 2", "--persona casual --seed 3", "--persona focused --seed 2"}) {
+    const BotRun r = runSim(std::string("--level coinmine --bot --seconds 900 --fps 30 ") + run);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const Json f = figures(r);
+    EXPECT_EQ(f["locksUnlocked"], 3) << run;
+    EXPECT_GT(f["serversInstalled"].get<int>(), 50) << run;
+  }
 }
 
 TEST(Report, theFolderHoldsAMinuteByMinuteTimelineTwoChartsAndTheSummary) {

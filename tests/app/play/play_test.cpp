@@ -206,6 +206,52 @@ TEST_P(PlayScreenshot, AFewSecondsOfTheSalonShowItsFloorTheDeskAndTheHud) {
   std::filesystem::remove(save);
 }
 
+// The shipped coin mine on a fresh save, before the tap: its blue-grey floor, the document desk's
+// dark front, the server factory's sandy price plate, and the HUD's cash box with the yellow coin
+// counter beside it.
+TEST_P(PlayScreenshot, AFewSecondsOfTheCoinMineShowItsFloorADeskAPriceSignAndTheCoinCounter) {
+  const std::string driver = GetParam();
+  const auto shot = scratch("coinmine_" + driver + ".png");
+  const auto save = scratch("coinmine_" + driver + ".db");
+  const std::string args = "play --level coinmine --save " + quote(save.string()) + " --screenshot " +
+                           quote(shot.string()) + " --after 2";
+  auto shipped = [&](const std::string& prefix) {
+    return testing::runCommand("ALSOFT_DRIVERS=null " + prefix + " " + quote(TW_THUMBWORKS) + " " + args);
+  };
+  const std::string prefix = prefixFor(driver);
+  const CommandResult r =
+      prefix.empty() ? CommandResult{kNoWindow, "", "xvfb-run is not installed\n"} : shipped(prefix);
+  if (r.exitCode == kNoWindow) {
+    const std::string other = prefixFor(otherDriver(driver));
+    const CommandResult fallback = other.empty() ? CommandResult{kNoWindow, "", ""} : shipped(other);
+    std::filesystem::remove(shot);
+    if (fallback.exitCode == kNoWindow) GTEST_SKIP() << "no window can be opened: " << r.err << fallback.err;
+    ADD_FAILURE() << driver << " cannot open a window while " << otherDriver(driver) << " can:\n" << r.err;
+    return;
+  }
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const testing::PngImage image = testing::PngImage::load(shot);
+  ASSERT_FALSE(image.empty()) << shot;
+  EXPECT_EQ(image.width, 1280);
+  EXPECT_EQ(image.height, 720);
+  const glm::vec3 floor = image.mean(500, 400, 600, 460);
+  const glm::vec3 desk = image.mean(265, 285, 330, 315);
+  const glm::vec3 plate = image.mean(848, 325, 862, 338);
+  const glm::vec3 coinIcon = image.mean(262, 32, 292, 62);
+  const glm::vec3 cashIcon = image.mean(30, 35, 60, 60);
+  EXPECT_GE(floor.b, floor.r) << floor.r << " " << floor.g << " " << floor.b;
+  EXPECT_GT(floor.r + floor.g + floor.b, 1.0f);
+  EXPECT_LT(desk.r + desk.g + desk.b, 0.8f) << desk.r << " " << desk.g << " " << desk.b;
+  EXPECT_GT(plate.r, plate.b + 0.15f) << plate.r << " " << plate.g << " " << plate.b;
+  EXPECT_GT(glm::length(plate - floor), 0.2f);
+  EXPECT_GT(coinIcon.r, coinIcon.b + 0.3f) << coinIcon.r << " " << coinIcon.g << " " << coinIcon.b;
+  EXPECT_GT(coinIcon.g, coinIcon.b + 0.2f);
+  EXPECT_GT(cashIcon.g, cashIcon.r + 0.3f);
+  EXPECT_GT(glm::length(coinIcon - cashIcon), 0.3f);
+  std::filesystem::remove(shot);
+  std::filesystem::remove(save);
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, PlayScreenshot, ::testing::Values("x11", "offscreen"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
                            return std::string(info.param);
