@@ -55,7 +55,7 @@ void addPanelOffers(BusinessView& view, std::size_t index, std::vector<BusinessP
   for (std::size_t k = 0; k < rows.size(); ++k) {
     const std::string& key = rows[k]->upgradeKey;
     const int level = block->GetUpgradeLevel(key);
-    const int max = Block::MaxUpgradeLevel(key);
+    const int max = block->UpgradeLimit(key);
     if (max > 0 && level >= max) continue;
     offers.push_back({BusinessPilot::Job::Upgrade, index, k, rows[k]->basePrice * level});
   }

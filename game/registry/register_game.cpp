@@ -11,6 +11,7 @@
 #include "game/business/register_business.h"
 #include "game/demo/demo_components.h"
 #include "game/eggfarm/register_eggfarm.h"
+#include "game/lumber/register_lumber.h"
 #include "game/shell/register_shell.h"
 
 namespace tw {
@@ -27,6 +28,7 @@ void registerGameComponents() {
   registerShellComponents();
   registerEggfarmComponents();
   registerBusinessComponents();
+  registerLumberComponents();
   registerDemoComponents();
 }
 
