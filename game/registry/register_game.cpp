@@ -12,6 +12,7 @@
 #include "game/demo/demo_components.h"
 #include "game/eggfarm/register_eggfarm.h"
 #include "game/shell/register_shell.h"
+#include "game/staff/register_staff.h"
 
 namespace tw {
 
@@ -27,6 +28,7 @@ void registerGameComponents() {
   registerShellComponents();
   registerEggfarmComponents();
   registerBusinessComponents();
+  registerStaffComponents();
   registerDemoComponents();
 }
 
