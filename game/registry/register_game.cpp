@@ -13,6 +13,7 @@
 #include "game/eggfarm/register_eggfarm.h"
 #include "game/lumber/register_lumber.h"
 #include "game/shell/register_shell.h"
+#include "game/staff/register_staff.h"
 
 namespace tw {
 
@@ -28,6 +29,7 @@ void registerGameComponents() {
   registerShellComponents();
   registerEggfarmComponents();
   registerBusinessComponents();
+  registerStaffComponents();
   registerLumberComponents();
   registerDemoComponents();
 }
