@@ -8,10 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/nav/nav.h"
+#include "engine/nav/nav_mesh_agent.h"
+#include "engine/nav/nav_mesh_obstacle.h"
 #include "engine/visual/mesh_renderer.h"
+#include "game/lumber/lumber_jack.h"
 #include "game/lumber/register_lumber.h"
 #include "game/lumber/store_house.h"
 #include "game/lumber/tree.h"
+#include "game/staff/register_staff.h"
 #include "tests/game/business/business_fixture.h"
 
 namespace tw::testing {
@@ -26,7 +31,53 @@ struct PlotSpots {
 
 class LumberWorld : public BusinessWorld {
  public:
-  LumberWorld() { registerLumberComponents(); }
+  LumberWorld() {
+    registerStaffComponents();
+    registerLumberComponents();
+    GameObject& floor = world.createObject("Floor");
+    floor.setPosition({0, -0.05f, 0});
+    floor.addComponent<NavSurface>().size = {60, 0.1f, 60};
+  }
+
+  // A lumberjack of `area` at `position`, walking for real, with its hidden axe and a "Wood"
+  // template under its carry holder.
+  LumberJack& jack(Block& area, const std::string& name, glm::vec3 position) {
+    GameObject& o = world.createObject(name, area.blockObj.get());
+    o.setActive(false);
+    o.setPosition(position);
+    o.addComponent<SphereCollider>().radius = 0.3f;
+    auto& navAgent = o.addComponent<NavMeshAgent>();
+    navAgent.radius = 0.3f;
+    auto& obstacle = o.addComponent<NavMeshObstacle>();
+    obstacle.radius = 0.4f;
+    obstacle.setEnabled(false);
+    auto& animator = o.addComponent<Animator>();
+    animator.controller = std::string(TW_SOURCE_DIR) + "/content/animations/lumberjack.json";
+    GameObject& holder = world.createObject("CarryHolder", &o);
+    holder.addComponent<CarryHolder>();
+    holder.setLocalPosition({0, 1, 0.4f});
+    world.createObject("Wood", &holder).setActive(false);
+    GameObject& axe = world.createObject("Axe", &o);
+    axe.setActive(false);
+    LumberJack& j = o.addComponent<LumberJack>();
+    j.myAgent = &navAgent;
+    j.navObstacle = &obstacle;
+    j.anim = &animator;
+    j.axie = &axe;
+    o.setActive(true);
+    return j;
+  }
+
+  // A bin at `at` in `area`'s content: "BinTrigger" with its hole, and its point in the area's
+  // trashTargets.
+  GameObject& bin(Block& area, glm::vec3 at) {
+    GameObject& station = volume("BinTrigger", at + glm::vec3(0, 1, 0), area.blockObj.get());
+    world.createObject("Hole", &station).setPosition(at + glm::vec3(0, 0.5f, 0));
+    GameObject& point = world.createObject("BinPoint", area.blockObj.get());
+    point.setPosition(at);
+    area.trashTargets.emplace_back(&point);
+    return station;
+  }
 
   // An unlocked area whose content is shown when it starts.
   Block& yard(const std::string& name = "Yard") {
