@@ -6,6 +6,7 @@
 
 #include "autopilot/business/business_strategy.h"
 #include "autopilot/eggfarm/eggfarm_strategy.h"
+#include "autopilot/lumber/lumber_strategy.h"
 
 namespace tw {
 
@@ -18,6 +19,8 @@ std::unique_ptr<LevelStrategy> makeStrategy(const Persona& persona, std::uint64_
 
 constexpr StrategyEntry kStrategies[] = {
     {"eggfarm", "", &EggFarmStrategy::findsPlayer, &makeStrategy<EggFarmStrategy>},
+    // Before the salon's: a lumber yard is a business level too, and is found first by its store.
+    {"lumberyard", "business", &LumberStrategy::findsPlayer, &makeStrategy<LumberStrategy>},
     {"salon", "business", &BusinessStrategy::findsPlayer, &makeStrategy<BusinessStrategy>},
 };
 

@@ -40,6 +40,14 @@ class BusinessPilot {
   // every world step, from the first frame after the scene has started.
   void beforeFrame(BusinessView& view, HudHands& hands);
   const BusinessPilotStats& stats() const { return stats_; }
+  // Whether the first tap is behind it, and whether an errand of its own is under way; a level's
+  // pilot that runs errands of its own hands over between them.
+  bool tapped() const { return phase_ != Phase::BeforeTap; }
+  bool busy() const { return phase_ == Phase::Walking || phase_ == Phase::Working; }
+  // Ends a pause, so that the next frame chooses again.
+  void chooseNow() {
+    if (phase_ == Phase::Idling) phase_ = Phase::Choosing;
+  }
 
   enum class Job { Collect, Pay, Hire, Upgrade };
   // Something to buy: a lock (index into the view's locks) or a panel row (index into its

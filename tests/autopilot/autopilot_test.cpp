@@ -163,6 +163,29 @@ TEST(Autopilot, theSalonsAutopilotBuysTheSecondDeskFirstAndItsFiguresAddUp) {
   EXPECT_LE(f["cashEarned"].get<int>(), 9 * checkIns);
 }
 
+// The lumber yard from a fresh save with no cash: the free plots' logs are the first money, then
+// plots are bought, logs hauled from the store to the exchange, the woodlot opened within the
+// hour, upgrades and a lumberjack bought. Every cash unit earned is a log sold at 1 to 5.
+TEST(Autopilot, theLumberYardsAutopilotSellsLogsBuysPlotsOpensTheWoodlotAndHires) {
+  const BotRun r = runSim("--level lumberyard --bot --hours 2 --fps 30");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const Json& bot = r.json["bot"];
+  const Json f = figures(r);
+  ASSERT_EQ(bot["level"], "lumberyard");
+  const Json& woodlot = bot["unlocks"][0];
+  EXPECT_EQ(woodlot["lock"], "Locks/Woodlot");
+  ASSERT_TRUE(woodlot["seconds"].is_number()) << bot.dump(1);
+  EXPECT_LT(woodlot["seconds"].get<double>(), 3600);
+  EXPECT_GE(f["plotsBought"].get<int>(), 10);
+  EXPECT_GT(f["logsTakenOut"].get<int>(), 0) << "hauls from the store";
+  EXPECT_GE(f["staffHired"].get<int>(), 1);
+  EXPECT_GE(f["upgradesBought"].get<int>(), 1);
+  EXPECT_GE(f["minCash"].get<int>(), 0);
+  const int sold = f["logsSold"].get<int>();
+  EXPECT_GE(f["cashEarned"].get<int>(), sold);
+  EXPECT_LE(f["cashEarned"].get<int>(), 5 * sold);
+}
+
 TEST(Report, theFolderHoldsAMinuteByMinuteTimelineTwoChartsAndTheSummary) {
   const auto dir = freshDir("report");
   const BotRun r = runSim(kFarm + "--seconds 180 --report " + quote(dir.string()));
