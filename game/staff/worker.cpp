@@ -118,6 +118,10 @@ Bed* Worker::GetBedByCarryType() const {
 // --- The choice ------------------------------------------------------------------------------
 
 bool Worker::GetTarget() {
+  // The supply point of an earlier errand is forgotten: kept, passing that station on another
+  // errand would pick up an item nobody asked for, which the agent then holds for as long as
+  // anyone is waiting, and an area with one agent would stop for good.
+  currNavTarget.clear();
   if (!block) return false;
   const std::size_t freeBeds = registry::count(block->waitingBeds);
   const std::size_t occupiedBeds = registry::count(block->medicatingBeds);

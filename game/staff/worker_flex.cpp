@@ -36,6 +36,10 @@ SittingTrigger* WorkerFlex::GetSitTriggerByCarryType() const {
 }
 
 bool WorkerFlex::GetTarget() {
+  // The supply point of an earlier errand is forgotten: kept, passing that station on another
+  // errand would pick up an item nobody asked for, which the agent then holds for as long as
+  // anyone is waiting, and an area with one agent would stop for good.
+  currNavTarget.clear();
   if (!block) return false;
   const bool anySeated = registry::count(block->usedChairs) > 0;
   if (carrying()) {
