@@ -131,7 +131,7 @@ bool Worker::GetTarget() {
     return true;
   }
   if (carrying()) {
-    startErrand(occupiedBeds > 0 ? NavBringMedicateToolToBed() : NavThrowMedicateTool());
+    startErrand(occupiedBeds > 0 && !heldInVain() ? NavBringMedicateToolToBed() : NavThrowMedicateTool());
     return true;
   }
   if (freeBeds > occupiedBeds) {
@@ -203,9 +203,11 @@ Task Worker::NavTakeMedicateTool() {
 Task Worker::NavBringMedicateToolToBed() {
   Ref<Bed> bed(GetBedByCarryType());
   if (!bed) {
+    noOneAsksForIt();
     ThinkAndNext();
     co_return;
   }
+  someoneAsksForIt();
   if (bed->isFull && !bed->isMedicating) Run();
   const TargetFn to = [bed] { return bed ? bed->GetAITarget() : nullptr; };
   const TestFn goOn = [this, bed] { return bed && bed->isFull && !bed->isMedicating && !isMedicating; };

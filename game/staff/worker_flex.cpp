@@ -43,7 +43,7 @@ bool WorkerFlex::GetTarget() {
   if (!block) return false;
   const bool anySeated = registry::count(block->usedChairs) > 0;
   if (carrying()) {
-    startErrand(anySeated ? NavBringObjectToCustomer() : NavThrowMedicateTool());
+    startErrand(anySeated && !heldInVain() ? NavBringObjectToCustomer() : NavThrowMedicateTool());
     return true;
   }
   if (!anySeated) return false;
@@ -74,9 +74,11 @@ Task WorkerFlex::NavTakeObject() {
 Task WorkerFlex::NavBringObjectToCustomer() {
   Ref<SittingTrigger> chair(GetSitTriggerByCarryType());
   if (!chair) {
+    noOneAsksForIt();
     ThinkAndNext();
     co_return;
   }
+  someoneAsksForIt();
   if (chair->isActive) Run();
   const TargetFn to = [chair] { return chair ? chair->GetAITarget() : nullptr; };
   const TestFn goOn = [chair] { return chair && chair->isActive; };

@@ -86,5 +86,17 @@ TEST_F(WorkerFlexTest, a_dish_nobody_asks_for_waits_while_seats_are_taken_and_th
   EXPECT_GT(at(w).x, 6.0f) << "thrown at the bin";
 }
 
+TEST_F(WorkerFlexTest, a_dish_held_in_vain_for_fifteen_decisions_goes_to_the_bin_though_seats_are_taken) {
+  Block& place = fastFood();
+  SittingTrigger& chair = seated(place, "Seat1", -2, 6, CustomerType::FastFood);
+  chair.requestType = Dish::Hamburger;
+  WorkerFlex& w = flex(place, {0, 0, 0});
+  give(w, "Donut");
+  run(13.0);
+  EXPECT_EQ(carried(w), std::vector<std::string>{"Donut"});
+  EXPECT_TRUE(runUntil([&] { return w.listCarry.empty(); }, 15));
+  EXPECT_TRUE(chair.isActive);
+}
+
 }  // namespace
 }  // namespace tw::staff_test

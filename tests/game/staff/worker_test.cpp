@@ -212,6 +212,22 @@ TEST_F(WorkerTest, an_item_no_bed_asks_for_goes_to_the_bin_only_once_no_bed_is_o
   EXPECT_GT(at(w).x, 6.0f) << "thrown at the bin";
 }
 
+TEST_F(WorkerTest, an_item_held_in_vain_for_fifteen_decisions_goes_to_the_bin_though_a_bed_waits) {
+  Block& room = firstAidRoom();
+  Bed& b = servedBed(room, "Bed1", BedType::Virus, 0, 6);
+  frames(1);
+  b.LayPerson();
+  Worker& w = worker(room, {0, 0, 0});
+  give(w, "Pizza");
+  // A decision a second after each one that found nobody: the fifteenth comes after about 15 s.
+  run(13.0);
+  EXPECT_EQ(carried(w), std::vector<std::string>{"Pizza"});
+  EXPECT_TRUE(runUntil([&] { return w.listCarry.empty(); }, 15))
+      << "held for good, it would block the worker";
+  EXPECT_TRUE(b.isFull);
+  EXPECT_GT(at(w).x, 6.0f) << "thrown at the bin";
+}
+
 TEST_F(WorkerTest, a_bin_met_on_the_way_takes_items_but_never_a_person) {
   struct Case {
     const char* kind;
