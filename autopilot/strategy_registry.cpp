@@ -19,6 +19,8 @@ std::unique_ptr<LevelStrategy> makeStrategy(const Persona& persona, std::uint64_
 constexpr StrategyEntry kStrategies[] = {
     {"eggfarm", "", &EggFarmStrategy::findsPlayer, &makeStrategy<EggFarmStrategy>},
     {"salon", "business", &BusinessStrategy::findsPlayer, &makeStrategy<BusinessStrategy>},
+    {"hospital", "business", &BusinessStrategy::findsPlayer, &makeStrategy<StaffedBusinessStrategy>},
+    {"fastfood", "business", &BusinessStrategy::findsPlayer, &makeStrategy<StaffedBusinessStrategy>},
 };
 
 }  // namespace
