@@ -22,6 +22,8 @@ constexpr StrategyEntry kStrategies[] = {
     // Before the salon's: a lumber yard is a business level too, and is found first by its store.
     {"lumberyard", "business", &LumberStrategy::findsPlayer, &makeStrategy<LumberStrategy>},
     {"salon", "business", &BusinessStrategy::findsPlayer, &makeStrategy<BusinessStrategy>},
+    {"hospital", "business", &BusinessStrategy::findsPlayer, &makeStrategy<StaffedBusinessStrategy>},
+    {"fastfood", "business", &BusinessStrategy::findsPlayer, &makeStrategy<StaffedBusinessStrategy>},
 };
 
 }  // namespace

@@ -34,7 +34,11 @@ struct BusinessPilotStats {
 
 class BusinessPilot {
  public:
-  BusinessPilot(const Persona& persona, std::uint64_t seed);
+  // What is bought first: the cheapest thing on offer, or, in a level whose staff do the work,
+  // staff while any can be hired, then the cheapest upgrade or lock.
+  enum class Priority { Cheapest, HiresFirst };
+
+  BusinessPilot(const Persona& persona, std::uint64_t seed, Priority priority = Priority::Cheapest);
 
   // Looks at the game and moves the stick or the thumb for the coming frame; call once before
   // every world step, from the first frame after the scene has started.
@@ -58,8 +62,8 @@ class BusinessPilot {
     std::size_t row = 0;
     int price = 0;
   };
-  // The cheapest offer a walk can reach; nullopt when nothing is for sale.
-  static std::optional<Offer> cheapestOffer(BusinessView& view);
+  // The first offer by `priority` that a walk can reach; nullopt when nothing is for sale.
+  static std::optional<Offer> cheapestOffer(BusinessView& view, Priority priority = Priority::Cheapest);
 
  private:
   enum class Phase { BeforeTap, Choosing, Walking, Working, Idling };
@@ -88,6 +92,7 @@ class BusinessPilot {
   bool clickRow(BusinessView& view, HudHands& hands, const Offer& offer, double now);
 
   Persona persona_;
+  Priority priority_;
   Random random_;
   Phase phase_ = Phase::BeforeTap;
   Errand errand_;

@@ -2,6 +2,8 @@
 // animation, the shared stations, picking up and throwing away.
 #include "game/staff/staff_agent.h"
 
+#include <glm/gtc/quaternion.hpp>
+
 #include "engine/physics/collider.h"
 #include "engine/tween/tweens.h"
 #include "engine/world/world.h"
@@ -24,7 +26,17 @@ constexpr float kThrowJumpPower = 0.25f;
 constexpr float kThrowTime = 0.1f;
 constexpr double kThrowInterval = 0.15;
 
+// A jammed agent: one that moved less than kJamMove in kJamPasses passes while farther than
+// kNearGoal from its goal. It then heads kStepAside metres in a random direction for
+// kAsidePasses passes.
+constexpr float kNearGoal = 1.0f;
+constexpr float kJamMove = 0.1f;
+constexpr int kJamPasses = 3;
+constexpr float kStepAside = 1.5f;
+constexpr int kAsidePasses = 2;
+
 bool isStation(const GameObject& volume) { return volume.compareTag(station::kTriggerTag); }
+glm::vec2 flat(glm::vec3 p) { return {p.x, p.z}; }
 }  // namespace
 
 void StaffAgent::Start() {
@@ -42,6 +54,7 @@ void StaffAgent::Update() {
     if (anim) anim->setBool(kCarryBool, true);
   } else if (listCarry.empty() && animCarrying) {
     animCarrying = false;
+    unwantedChoices_ = 0;
     resetCarryType();
     if (anim) anim->setBool(kCarryBool, false);
   }
@@ -91,6 +104,10 @@ void StaffAgent::FinishDeliverObj() {
 void StaffAgent::startErrand(Task errand) { startSequence(std::move(errand)); }
 
 Task StaffAgent::walkWhile(const TargetFn& target, const TestFn& goOn) {
+  glm::vec3 lastPosition = gameObject().position();
+  int stillPasses = 0;
+  int asidePasses = 0;
+  glm::vec3 aside{0.0f};
   while (goOn()) {
     if (myAgent) {
       // An agent stays out of the crowd while its own obstacle is on.
@@ -98,7 +115,24 @@ Task StaffAgent::walkWhile(const TargetFn& target, const TestFn& goOn) {
         if (navObstacle) navObstacle->setEnabled(false);
         myAgent->setEnabled(true);
       }
-      if (GameObject* point = target()) myAgent->setDestination(point->position());
+      if (GameObject* point = target()) {
+        const glm::vec3 here = gameObject().position();
+        const bool farFromGoal = glm::distance(flat(here), flat(point->position())) > kNearGoal;
+        stillPasses = farFromGoal && glm::distance(here, lastPosition) < kJamMove ? stillPasses + 1 : 0;
+        lastPosition = here;
+        // Standing agents are only discs the others steer round, not holes in the nav mesh: an
+        // agent whose way runs through one (a worker waiting in the gap between two beds) would
+        // push against it for good. A jammed agent steps aside for a moment and tries again.
+        if (stillPasses >= kJamPasses) {
+          const float angle = world().random().range(0.0f, 360.0f);
+          aside =
+              here + glm::angleAxis(glm::radians(angle), glm::vec3(0, 1, 0)) * glm::vec3(0, 0, kStepAside);
+          asidePasses = kAsidePasses;
+          stillPasses = 0;
+        }
+        myAgent->setDestination(asidePasses > 0 ? aside : point->position());
+        if (asidePasses > 0) --asidePasses;
+      }
       myAgent->resume();
     }
     co_await wait(kErrandPass);

@@ -49,6 +49,9 @@ class StaffAgent : public Component {
   static constexpr std::string_view kNextAction = "NextAction";
   static constexpr std::string_view kCarryBool = "Carry";
   static constexpr std::string_view kTriggerSuffix = "Trigger";
+  // Decisions in a row (about one a second) that an item nobody asks for is held before it goes
+  // to a bin although stations are still occupied.
+  static constexpr int kUnwantedPatience = 15;
 
   Ref<NavMeshAgent> myAgent;
   Ref<NavMeshObstacle> navObstacle;
@@ -146,6 +149,14 @@ class StaffAgent : public Component {
   Task GetObject(std::string kind, Ref<GameObject> obj);
   Task ThrowObjects(Ref<GameObject> binHole);
 
+  // An item nobody asks for is held while stations are occupied, in case one comes to ask for
+  // it, but only for kUnwantedPatience decisions: held for good, agents that all hold such items
+  // (two went for the same request) would leave every station waiting for ever. Counted by the
+  // agents' bring errands, forgotten when the hands are empty.
+  void noOneAsksForIt() { ++unwantedChoices_; }
+  void someoneAsksForIt() { unwantedChoices_ = 0; }
+  bool heldInVain() const { return unwantedChoices_ >= kUnwantedPatience; }
+
   CarryStack carryStack(float step = kItemStep) { return CarryStack(listCarry, step); }
   int carriedCount() const { return static_cast<int>(listCarry.size()); }
   // A uniformly drawn index from 0 to count - 1.
@@ -153,6 +164,7 @@ class StaffAgent : public Component {
 
  private:
   Task FindAnyTarget();
+  int unwantedChoices_ = 0;
   void enterBin(GameObject& volume);
 };
 

@@ -118,6 +118,10 @@ Bed* Worker::GetBedByCarryType() const {
 // --- The choice ------------------------------------------------------------------------------
 
 bool Worker::GetTarget() {
+  // The supply point of an earlier errand is forgotten: kept, passing that station on another
+  // errand would pick up an item nobody asked for, which the agent then holds for as long as
+  // anyone is waiting, and an area with one agent would stop for good.
+  currNavTarget.clear();
   if (!block) return false;
   const std::size_t freeBeds = registry::count(block->waitingBeds);
   const std::size_t occupiedBeds = registry::count(block->medicatingBeds);
@@ -127,7 +131,7 @@ bool Worker::GetTarget() {
     return true;
   }
   if (carrying()) {
-    startErrand(occupiedBeds > 0 ? NavBringMedicateToolToBed() : NavThrowMedicateTool());
+    startErrand(occupiedBeds > 0 && !heldInVain() ? NavBringMedicateToolToBed() : NavThrowMedicateTool());
     return true;
   }
   if (freeBeds > occupiedBeds) {
@@ -199,9 +203,11 @@ Task Worker::NavTakeMedicateTool() {
 Task Worker::NavBringMedicateToolToBed() {
   Ref<Bed> bed(GetBedByCarryType());
   if (!bed) {
+    noOneAsksForIt();
     ThinkAndNext();
     co_return;
   }
+  someoneAsksForIt();
   if (bed->isFull && !bed->isMedicating) Run();
   const TargetFn to = [bed] { return bed ? bed->GetAITarget() : nullptr; };
   const TestFn goOn = [this, bed] { return bed && bed->isFull && !bed->isMedicating && !isMedicating; };

@@ -12,7 +12,7 @@
 // "SitTrigger" (below a SittingTrigger) lifts a seated restaurant or first-aid person; standing
 // in a bed's "MedicateTrigger" with the item it asks for starts the bed's service, leaving it
 // halts the service; supply stations are named after the items ("SyringerTrigger"). A worker
-// takes items only at the station whose point it was last sent to.
+// takes items only at the station its current errand sends it to.
 //
 // Content beyond the shared agent's: hidden templates under the carry holder, "Person" (with a
 // CarryPerson whose `virus` look is shown for a first-aid case) and one per item kind; the
@@ -72,7 +72,7 @@ class Worker : public StaffAgent, public BedServer {
   bool isMedicating = false;  // serving a bed
   int maxPerson = 1;          // persons carried at most
   CarryObjType carryType = CarryObjType::None;
-  std::string currNavTarget;  // the supply-station point last sent to; never cleared
+  std::string currNavTarget;  // the supply point of the current errand; cleared at each decision
 
   // The bed this worker served has completed: the item goes, and the worker decides again.
   void FinishMedicate() override;

@@ -36,10 +36,14 @@ SittingTrigger* WorkerFlex::GetSitTriggerByCarryType() const {
 }
 
 bool WorkerFlex::GetTarget() {
+  // The supply point of an earlier errand is forgotten: kept, passing that station on another
+  // errand would pick up an item nobody asked for, which the agent then holds for as long as
+  // anyone is waiting, and an area with one agent would stop for good.
+  currNavTarget.clear();
   if (!block) return false;
   const bool anySeated = registry::count(block->usedChairs) > 0;
   if (carrying()) {
-    startErrand(anySeated ? NavBringObjectToCustomer() : NavThrowMedicateTool());
+    startErrand(anySeated && !heldInVain() ? NavBringObjectToCustomer() : NavThrowMedicateTool());
     return true;
   }
   if (!anySeated) return false;
@@ -70,9 +74,11 @@ Task WorkerFlex::NavTakeObject() {
 Task WorkerFlex::NavBringObjectToCustomer() {
   Ref<SittingTrigger> chair(GetSitTriggerByCarryType());
   if (!chair) {
+    noOneAsksForIt();
     ThinkAndNext();
     co_return;
   }
+  someoneAsksForIt();
   if (chair->isActive) Run();
   const TargetFn to = [chair] { return chair ? chair->GetAITarget() : nullptr; };
   const TestFn goOn = [chair] { return chair && chair->isActive; };

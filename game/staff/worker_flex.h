@@ -7,7 +7,7 @@
 // else to a bin; with empty hands, while any chair is occupied, to the supply station of what a
 // random one asks for. Stations: "SitTrigger" (below a SittingTrigger) takes the dish when the
 // seated customer is a fast-food one asking for it; supply stations are named after the dishes
-// ("HamburgerTrigger"), and the agent takes dishes only where it was last sent. No person is
+// ("HamburgerTrigger"), and the agent takes dishes only where its current errand sends it. No person is
 // ever lifted.
 //
 // Content beyond the shared agent's: hidden templates "Hamburger", "Cola" and "Donut" under the
@@ -38,7 +38,7 @@ class WorkerFlex : public StaffAgent {
 
   int maxPerson = 1;  // kept for the content; a flexible worker carries no person
   CarryObjType carryType = CarryObjType::None;
-  std::string currNavTarget;  // the supply-station point last sent to; never cleared
+  std::string currNavTarget;  // the supply point of the current errand; cleared at each decision
 
   std::string carryTypeName() const override;
   bool IsCarryingPerson() const { return false; }

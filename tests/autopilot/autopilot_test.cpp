@@ -257,9 +257,34 @@ struct LevelCase {
   const char* says;  // in the error output; empty: played
 };
 
+// The hospital's manager with cash for a hire (500) or the restaurant (300): staff first, and
+// saves for the next hire rather than buying the cheaper lock; with the first-aid room fully
+// staffed it buys the restaurant, and then hires there.
+TEST(Autopilot, theHospitalsAutopilotHiresStaffBeforeItBuysAnythingElse) {
+  struct Case {
+    const char* prefs;
+    int hired;
+    int locks;
+    int spent;
+  };
+  const Case cases[] = {{"cash_900.json", 1, 0, 500}, {"first_aid_staffed_cash_900.json", 1, 1, 800}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.prefs);
+    const BotRun r =
+        runSim("--level hospital --bot --fps 30 --seconds 60 --prefs " + quote(botContent() + c.prefs));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const Json f = figures(r);
+    EXPECT_EQ(f["staffHired"].get<int>(), c.hired);
+    EXPECT_EQ(f["locksUnlocked"].get<int>(), c.locks);
+    EXPECT_EQ(f["cashSpent"].get<int>(), c.spent);
+    EXPECT_EQ(f["upgradesBought"].get<int>(), 0) << "the capacity row (300) waits behind the hires";
+  }
+}
+
 TEST(Strategies, aLevelWithAStrategyIsPlayedAndOneWithoutIsRefused) {
   const LevelCase cases[] = {
       {"--level eggfarm --seconds 20 --bot", 0, ""},
+      {"--level fastfood --seconds 20 --bot --prefs " + quote(botContent() + "cash_900.json"), 0, ""},
       // No strategy of its own: it hands over to the farm, whose strategy finds its player.
       {"--level startup --seconds 20 --bot", 0, ""},
       {"--scene " + quote(botContent() + "locks_open.json") + " --seconds 20 --bot --prefs " +

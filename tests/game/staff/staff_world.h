@@ -18,6 +18,7 @@
 namespace tw::staff_test {
 
 using business_test::kFrame;
+using business_test::MoneySounds;
 
 class StaffWorld : public business_test::BusinessWorld {
  protected:

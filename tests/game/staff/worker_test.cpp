@@ -212,6 +212,22 @@ TEST_F(WorkerTest, an_item_no_bed_asks_for_goes_to_the_bin_only_once_no_bed_is_o
   EXPECT_GT(at(w).x, 6.0f) << "thrown at the bin";
 }
 
+TEST_F(WorkerTest, an_item_held_in_vain_for_fifteen_decisions_goes_to_the_bin_though_a_bed_waits) {
+  Block& room = firstAidRoom();
+  Bed& b = servedBed(room, "Bed1", BedType::Virus, 0, 6);
+  frames(1);
+  b.LayPerson();
+  Worker& w = worker(room, {0, 0, 0});
+  give(w, "Pizza");
+  // A decision a second after each one that found nobody: the fifteenth comes after about 15 s.
+  run(13.0);
+  EXPECT_EQ(carried(w), std::vector<std::string>{"Pizza"});
+  EXPECT_TRUE(runUntil([&] { return w.listCarry.empty(); }, 15))
+      << "held for good, it would block the worker";
+  EXPECT_TRUE(b.isFull);
+  EXPECT_GT(at(w).x, 6.0f) << "thrown at the bin";
+}
+
 TEST_F(WorkerTest, a_bin_met_on_the_way_takes_items_but_never_a_person) {
   struct Case {
     const char* kind;
@@ -266,6 +282,59 @@ TEST_F(WorkerTest, a_worker_stepping_out_of_a_served_bed_halts_it_and_the_server
   EXPECT_TRUE(server.isMedicating);
   EXPECT_TRUE(runUntil([&] { return !b.isFull; }, 2.0));
   EXPECT_TRUE(server.listCarry.empty());
+}
+
+TEST_F(WorkerTest, a_station_passed_on_a_later_errand_gives_nothing_though_it_was_the_last_one_visited) {
+  Block& room = area("Ward");
+  Bed& b = servedBed(room, "Bed1", BedType::Virus, 0, 6);
+  supply(room, "Syringer", 0, 1.5f);
+  supply(room, "Drug", -8, 0);
+  frames(1);
+  b.LayPerson();
+  b.requestType = Request::Syringer;
+  Worker& w = worker(room, {4, 0, 0});
+  ASSERT_TRUE(runUntil([&] { return !b.isFull; }, 30));
+  // The next patient sits beyond the syringe station: the way there crosses it.
+  seated(room, "Seat1", 0, -3, CustomerType::FirstAid);
+  bool tookTool = false;
+  ASSERT_TRUE(runUntil(
+      [&] {
+        tookTool = tookTool || w.carryType == Kind::Syringer;
+        return !w.listCarry.empty() && w.carryType == Kind::Person_Virus;
+      },
+      30));
+  EXPECT_FALSE(tookTool) << "a tool nobody asks for would be held while any bed is occupied";
+}
+
+TEST_F(WorkerTest, a_worker_waits_at_a_seat_or_bed_it_cannot_use_until_someone_else_changes_it) {
+  {
+    SCOPED_TRACE("a seated customer of a type workers never lift");
+    Block& room = area("Lobby");
+    servedBed(room, "Bed1", BedType::Virus, 0, 6);
+    SittingTrigger& chair = seated(room, "Seat1", 4, -4, CustomerType::FastFood);
+    Worker& w = worker(room, {0, 0, 0});
+    run(12.0);
+    EXPECT_TRUE(chair.isActive);
+    EXPECT_TRUE(w.listCarry.empty());
+    EXPECT_LT(glm::distance(at(w), glm::vec2(4, -4)), 1.0f);
+    chair.ServiceCustomerRequest(nullptr);
+    run(1.5);
+    EXPECT_TRUE(standingStill(w)) << "the seat freed: its errand ended";
+  }
+  {
+    SCOPED_TRACE("a person carried to a free bed of another type");
+    Block& room = area("Ward");
+    Bed& table = servedBed(room, "Table", BedType::Restaurant, 10, 6);
+    SittingTrigger& chair = seated(room, "Seat1", 10, -4, CustomerType::FirstAid);
+    Worker& w = worker(room, {10, 0, -4});
+    run(0.2);
+    ASSERT_EQ(carried(w), std::vector<std::string>{"Person"});
+    EXPECT_FALSE(chair.isActive);
+    run(15.0);
+    EXPECT_FALSE(table.isFull) << "a first-aid patient is never laid on a restaurant table";
+    EXPECT_EQ(carried(w), std::vector<std::string>{"Person"});
+    EXPECT_LT(glm::distance(at(w), glm::vec2(10, 4.5f)), 1.0f) << "it waits at the table";
+  }
 }
 
 }  // namespace
