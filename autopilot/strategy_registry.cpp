@@ -6,6 +6,7 @@
 
 #include "autopilot/business/business_strategy.h"
 #include "autopilot/eggfarm/eggfarm_strategy.h"
+#include "autopilot/lumber/lumber_strategy.h"
 #include "autopilot/mining/mining_strategy.h"
 
 namespace tw {
@@ -19,8 +20,12 @@ std::unique_ptr<LevelStrategy> makeStrategy(const Persona& persona, std::uint64_
 
 constexpr StrategyEntry kStrategies[] = {
     {"eggfarm", "", &EggFarmStrategy::findsPlayer, &makeStrategy<EggFarmStrategy>},
+    // Before the salon's: a lumber yard is a business level too, and is found first by its store.
+    {"lumberyard", "business", &LumberStrategy::findsPlayer, &makeStrategy<LumberStrategy>},
     {"salon", "business", &BusinessStrategy::findsPlayer, &makeStrategy<BusinessStrategy>},
     {"coinmine", "mining", &MiningStrategy::findsPlayer, &makeStrategy<MiningStrategy>},
+    {"hospital", "business", &BusinessStrategy::findsPlayer, &makeStrategy<StaffedBusinessStrategy>},
+    {"fastfood", "business", &BusinessStrategy::findsPlayer, &makeStrategy<StaffedBusinessStrategy>},
 };
 
 }  // namespace

@@ -55,7 +55,7 @@ void addPanelOffers(BusinessView& view, std::size_t index, std::vector<BusinessP
   for (std::size_t k = 0; k < rows.size(); ++k) {
     const std::string& key = rows[k]->upgradeKey;
     const int level = block->GetUpgradeLevel(key);
-    const int max = Block::MaxUpgradeLevel(key);
+    const int max = block->UpgradeLimit(key);
     if (max > 0 && level >= max) continue;
     offers.push_back({BusinessPilot::Job::Upgrade, index, k, rows[k]->basePrice * level});
   }
@@ -63,11 +63,11 @@ void addPanelOffers(BusinessView& view, std::size_t index, std::vector<BusinessP
 
 }  // namespace
 
-BusinessPilot::BusinessPilot(const Persona& persona, std::uint64_t seed)
+BusinessPilot::BusinessPilot(const Persona& persona, std::uint64_t seed, Priority priority)
     // Its own source: the game's random numbers stay the game's.
-    : persona_(persona), random_(seed ^ 0x627573696e657373ULL) {}
+    : persona_(persona), priority_(priority), random_(seed ^ 0x627573696e657373ULL) {}
 
-std::optional<BusinessPilot::Offer> BusinessPilot::cheapestOffer(BusinessView& view) {
+std::optional<BusinessPilot::Offer> BusinessPilot::cheapestOffer(BusinessView& view, Priority priority) {
   std::vector<Offer> offers;
   for (std::size_t i = 0; i < view.locks.size(); ++i) {
     const ObjectLock* lock = view.locks[i].lock.get();
@@ -76,9 +76,13 @@ std::optional<BusinessPilot::Offer> BusinessPilot::cheapestOffer(BusinessView& v
   }
   for (std::size_t i = 0; i < view.panelSpots.size(); ++i)
     if (view.ways().walkTarget(view.panelSpots[i].spot)) addPanelOffers(view, i, offers);
+  const auto tier = [priority](const Offer& o) {
+    return priority == Priority::HiresFirst && o.job != Job::Hire ? 1 : 0;
+  };
   // The first of equal prices: the content's order decides, the same in every run.
-  const auto cheapest = std::min_element(offers.begin(), offers.end(),
-                                         [](const Offer& a, const Offer& b) { return a.price < b.price; });
+  const auto cheapest = std::min_element(offers.begin(), offers.end(), [&](const Offer& a, const Offer& b) {
+    return tier(a) != tier(b) ? tier(a) < tier(b) : a.price < b.price;
+  });
   if (cheapest == offers.end()) return std::nullopt;
   return *cheapest;
 }
@@ -130,7 +134,7 @@ void BusinessPilot::choose(BusinessView& view) {
   }
   if (pile && start(view, {Job::Collect, *pile, 0, 0}, view.piles[*pile].spot)) return;
 
-  const std::optional<Offer> offer = cheapestOffer(view);
+  const std::optional<Offer> offer = cheapestOffer(view, priority_);
   if (offer && offer->price <= view.cash()) {
     const Spot& spot =
         offer->job == Job::Pay ? view.locks[offer->index].spot : view.panelSpots[offer->index].spot;
@@ -239,7 +243,7 @@ bool BusinessPilot::buyAtPanel(BusinessView& view, HudHands& hands, double now) 
     return now - errand_.arrivedAt > kPanelPatience;
   if (lastClickAt_ >= 0 && now - lastClickAt_ < kClickInterval) return false;
   // This area's rows, for as long as one of them is the cheapest thing on offer and affordable.
-  const std::optional<Offer> offer = cheapestOffer(view);
+  const std::optional<Offer> offer = cheapestOffer(view, priority_);
   if (offer && offer->job != Job::Pay && offer->job != Job::Collect && offer->index == errand_.offer.index &&
       offer->price <= view.cash() && clickRow(view, hands, *offer, now))
     return false;

@@ -34,12 +34,24 @@ struct BusinessPilotStats {
 
 class BusinessPilot {
  public:
-  BusinessPilot(const Persona& persona, std::uint64_t seed);
+  // What is bought first: the cheapest thing on offer, or, in a level whose staff do the work,
+  // staff while any can be hired, then the cheapest upgrade or lock.
+  enum class Priority { Cheapest, HiresFirst };
+
+  BusinessPilot(const Persona& persona, std::uint64_t seed, Priority priority = Priority::Cheapest);
 
   // Looks at the game and moves the stick or the thumb for the coming frame; call once before
   // every world step, from the first frame after the scene has started.
   void beforeFrame(BusinessView& view, HudHands& hands);
   const BusinessPilotStats& stats() const { return stats_; }
+  // Whether the first tap is behind it, and whether an errand of its own is under way; a level's
+  // pilot that runs errands of its own hands over between them.
+  bool tapped() const { return phase_ != Phase::BeforeTap; }
+  bool busy() const { return phase_ == Phase::Walking || phase_ == Phase::Working; }
+  // Ends a pause, so that the next frame chooses again.
+  void chooseNow() {
+    if (phase_ == Phase::Idling) phase_ = Phase::Choosing;
+  }
 
   enum class Job { Collect, Pay, Hire, Upgrade };
   // Something to buy: a lock (index into the view's locks) or a panel row (index into its
@@ -50,8 +62,8 @@ class BusinessPilot {
     std::size_t row = 0;
     int price = 0;
   };
-  // The cheapest offer a walk can reach; nullopt when nothing is for sale.
-  static std::optional<Offer> cheapestOffer(BusinessView& view);
+  // The first offer by `priority` that a walk can reach; nullopt when nothing is for sale.
+  static std::optional<Offer> cheapestOffer(BusinessView& view, Priority priority = Priority::Cheapest);
 
  private:
   enum class Phase { BeforeTap, Choosing, Walking, Working, Idling };
@@ -80,6 +92,7 @@ class BusinessPilot {
   bool clickRow(BusinessView& view, HudHands& hands, const Offer& offer, double now);
 
   Persona persona_;
+  Priority priority_;
   Random random_;
   Phase phase_ = Phase::BeforeTap;
   Errand errand_;

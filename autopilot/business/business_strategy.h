@@ -17,7 +17,9 @@ struct Persona;
 
 class BusinessStrategy : public LevelStrategy {
  public:
-  BusinessStrategy(const Persona& persona, std::uint64_t seed) : pilot_(persona, seed) {}
+  BusinessStrategy(const Persona& persona, std::uint64_t seed,
+                   BusinessPilot::Priority priority = BusinessPilot::Priority::Cheapest)
+      : pilot_(persona, seed, priority) {}
 
   // The business player and the character its stick moves.
   static bool findsPlayer(World& world);
@@ -31,6 +33,14 @@ class BusinessStrategy : public LevelStrategy {
   BusinessObserver observer_;
   std::optional<BusinessView> view_;
   bool observing_ = false;
+};
+
+// The levels whose staff do the work (the hospital, the fast-food place): the player manages,
+// hiring staff first, then buying the cheapest upgrade or lock.
+class StaffedBusinessStrategy : public BusinessStrategy {
+ public:
+  StaffedBusinessStrategy(const Persona& persona, std::uint64_t seed)
+      : BusinessStrategy(persona, seed, BusinessPilot::Priority::HiresFirst) {}
 };
 
 }  // namespace tw

@@ -5,6 +5,7 @@
 
 #include "engine/store/pref_store.h"
 #include "engine/world/world.h"
+#include "game/business/bed_server.h"
 #include "game/business/block.h"
 #include "game/business/customer.h"
 #include "game/business/player_controller.h"
@@ -206,10 +207,16 @@ void Bed::AutoResetBed() {
 
 // --- Staff -----------------------------------------------------------------------------------
 
-bool Bed::isStaff(const GameObject& /*who*/) const { return false; }
-void Bed::staffStartsServing(GameObject& /*who*/) {}
-void Bed::staffStopsServing(GameObject& /*who*/) {}
-void Bed::staffFinishesServing(GameObject& /*who*/) {}
+bool Bed::isStaff(const GameObject& who) const { return who.getComponent<BedServer>() != nullptr; }
+void Bed::staffStartsServing(GameObject& who) {
+  if (BedServer* server = who.getComponent<BedServer>()) server->beginServing();
+}
+void Bed::staffStopsServing(GameObject& who) {
+  if (BedServer* server = who.getComponent<BedServer>()) server->stopServing();
+}
+void Bed::staffFinishesServing(GameObject& who) {
+  if (BedServer* server = who.getComponent<BedServer>()) server->FinishMedicate();
+}
 
 void Bed::checkContent(std::vector<std::string>& problems) const {
   if (!aiTarget) problems.push_back("Bed.aiTarget is not set");

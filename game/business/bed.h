@@ -178,7 +178,7 @@ class Bed : public Component {
   void sendFollowUpCustomer();
   void pay();
 
-  // What the bed needs of a staff agent. Staff come later; until then no agent serves a bed.
+  // What the bed needs of a staff agent: a BedServer on the object that serves it.
   bool isStaff(const GameObject& who) const;
   void staffStartsServing(GameObject& who);
   void staffStopsServing(GameObject& who);

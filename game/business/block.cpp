@@ -8,6 +8,7 @@
 
 #include "engine/store/pref_store.h"
 #include "engine/world/world.h"
+#include "game/business/area_upgrade_watcher.h"
 #include "game/business/bed.h"
 #include "game/business/player_controller.h"
 #include "game/shell/ui_manager.h"
@@ -84,14 +85,26 @@ void Block::IncreaseUpgradeLevel(std::string_view key) {
     world().prefs().setInt(PlayerController::upgradeKey(key), next);
     return;
   }
+  const std::vector<AreaUpgradeWatcher*> watchers =
+      gameObject().getComponentsInChildren<AreaUpgradeWatcher>(true);
+  for (const AreaUpgradeWatcher* watcher : watchers)
+    if (const int limit = watcher->upgradeLimit(key); limit > 0 && next > limit) return;
   world().prefs().setInt(upgradeKey(key), next);
-  // "StoreHouseCapacity" refreshes the area's store house label; the lumber yard adds it.
+  for (AreaUpgradeWatcher* watcher : watchers) watcher->upgradeRaised(key);
 }
 
 int Block::MaxUpgradeLevel(std::string_view key) {
   if (key == kPlayerCapacity) return 5;
   if (key == kWorkerCapacity) return 3;
   return 0;
+}
+
+int Block::UpgradeLimit(std::string_view key) const {
+  int limit = MaxUpgradeLevel(key);
+  for (const AreaUpgradeWatcher* watcher : gameObject().getComponentsInChildren<AreaUpgradeWatcher>(true))
+    if (const int bound = watcher->upgradeLimit(key); bound > 0 && (limit == 0 || bound < limit))
+      limit = bound;
+  return limit;
 }
 
 namespace {

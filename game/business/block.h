@@ -33,6 +33,8 @@ class Customer;
 class Officer;
 class Police;
 class SittingTrigger;
+class StoreHouse;
+class Tree;
 
 class Block : public BaseBlock {
   TW_COMPONENT(Block)
@@ -65,7 +67,10 @@ class Block : public BaseBlock {
   std::vector<Ref<SittingTrigger>> waitingChairs;
   std::vector<Ref<Customer>> waitingCustomers;
   std::vector<Ref<SittingTrigger>> usedChairs;
-  Ref<MoneyGroup> moneyGroup;  // the area's cash pile; nothing reads it
+  std::vector<Ref<Tree>> waitingTrees;  // grown trees that can be felled
+  std::vector<Ref<Tree>> waitingWoods;  // felled trees with logs left that nobody is collecting
+  Ref<StoreHouse> storeHouse;           // a lumber yard's store house; it names itself at start
+  Ref<MoneyGroup> moneyGroup;           // the area's cash pile; nothing reads it
 
   void Start() override;
   void checkContent(std::vector<std::string>& problems) const override;
@@ -78,9 +83,13 @@ class Block : public BaseBlock {
   // "PlayerCapacity" is the player's one level, the same in every area; any other key is the
   // area's own.
   int GetUpgradeLevel(std::string_view key) const;
+  // One level more, stored at once; a level the area's content cannot show is not reached.
   void IncreaseUpgradeLevel(std::string_view key);
-  // The highest level the area's upgrade panel sells for `key`; 0 when it sets none.
+  // The fixed highest level of the player's and the workers' capacity; 0 for other keys.
   static int MaxUpgradeLevel(std::string_view key);
+  // The highest level the area's upgrade panel sells for `key`: the fixed one, else the least
+  // that the content inside the area can show (AreaUpgradeWatcher); 0 when nothing bounds it.
+  int UpgradeLimit(std::string_view key) const;
   void UpdateStars();
 
   std::string workersKey() const { return dataKey + std::string(kWorkersSuffix); }

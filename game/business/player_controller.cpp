@@ -94,15 +94,6 @@ void PlayerController::registerStations() {
   constexpr std::string_view kModule = "business";
   using Self = PlayerController;
   StationTable& table = stations();
-  // Leaving the store house's or the exchange's spot stops the work there. The sequences that
-  // set these flags come with the store house, whose module then takes these rows over, with
-  // the trees' "TreeTrigger" and "WoodTrigger".
-  table.add<Self>(kStoreTrigger, kModule, {.exit = [](Self& player, GameObject&) {
-                    player.isDeliverObjects = false;
-                    player.isGetObjects = false;
-                  }});
-  table.add<Self>(kExchangeTrigger, kModule,
-                  {.exit = [](Self& player, GameObject&) { player.isDeliverObjects = false; }});
   // A room is cleaned while the player stands in it; stepping off pauses the cleaning.
   table.add<Self>(Clean::kCleanTrigger, kModule,
                   {.enter =

@@ -16,7 +16,7 @@ void UiAreaUpgradeRow::OnEnable() { LoadData(); }
 
 bool UiAreaUpgradeRow::IsMaxLevel() const {
   if (!block) return true;
-  const int max = Block::MaxUpgradeLevel(upgradeKey);
+  const int max = block->UpgradeLimit(upgradeKey);
   return max > 0 && block->GetUpgradeLevel(upgradeKey) >= max;
 }
 

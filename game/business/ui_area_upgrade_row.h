@@ -1,8 +1,9 @@
 // One upgrade row of the area panel: raises the level under `upgradeKey` of the panel's area
 // ("PlayerCapacity" is the player's one level, "WorkerCapacity", "TreeLevel"... the area's own).
-// The step costs `basePrice` times the current level; at the key's maximum (player capacity 5,
-// worker capacity 3) the row shows its maximum mark instead of the step. Too little cash closes
-// the panel, as hiring does.
+// The step costs `basePrice` times the current level; at the area's limit for the key (player
+// capacity 5, worker capacity 3, or what the area's content can show: store slots, tree models)
+// the row shows its maximum mark instead of the step. Too little cash closes the panel, as
+// hiring does.
 // Depends on engine/ui (UiText), the business areas (block.h) and the business player.
 #pragma once
 

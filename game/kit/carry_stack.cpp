@@ -15,8 +15,18 @@ GameObject& CarryStack::push(GameObject* holder, const GameObject& itemTemplate)
   // One draw per item, before anything else of the item is decided: seeded plays replay the
   // same stacks only while the draws keep this order.
   const float turn = world.random().range(-kMaxTurn, kMaxTurn);
-  item.setLocalRotation(glm::angleAxis(glm::radians(turn), glm::vec3(0, 1, 0)) *
-                        itemTemplate.localRotation());
+  return place(item, itemTemplate,
+               glm::angleAxis(glm::radians(turn), glm::vec3(0, 1, 0)) * itemTemplate.localRotation());
+}
+
+GameObject& CarryStack::pushUpright(GameObject* holder, const GameObject& itemTemplate) {
+  GameObject& item = itemTemplate.world().instantiate(itemTemplate, holder);
+  item.setActive(false);
+  return place(item, itemTemplate, itemTemplate.localRotation());
+}
+
+GameObject& CarryStack::place(GameObject& item, const GameObject& itemTemplate, glm::quat rotation) {
+  item.setLocalRotation(rotation);
   item.setLocalPosition(itemTemplate.localPosition() +
                         glm::vec3(0, itemStep_ * static_cast<float>(items_.size()), 0));
   item.setLocalScale(itemTemplate.localScale());

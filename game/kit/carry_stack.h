@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include <glm/gtc/quaternion.hpp>
+
 #include "engine/world/lifetime.h"
 #include "engine/world/type_info.h"
 
@@ -34,6 +36,9 @@ class CarryStack {
   // item step per item already in the list and turned by a random angle drawn from the world's
   // random source. Left hidden for the caller to finish and show.
   GameObject& push(GameObject* holder, const GameObject& itemTemplate);
+  // The same without the turn: a carried person keeps its template's facing, and no random
+  // number is drawn for it.
+  GameObject& pushUpright(GameObject* holder, const GameObject& itemTemplate);
   // The top item still there, left on the stack; null when none is.
   GameObject* top() const;
   // Takes the top item off (items destroyed meanwhile are dropped on the way); null when empty.
@@ -47,6 +52,8 @@ class CarryStack {
   float itemStep() const { return itemStep_; }
 
  private:
+  GameObject& place(GameObject& item, const GameObject& itemTemplate, glm::quat rotation);
+
   std::vector<Ref<GameObject>>& items_;
   float itemStep_;
 };

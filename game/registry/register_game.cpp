@@ -11,8 +11,10 @@
 #include "game/business/register_business.h"
 #include "game/demo/demo_components.h"
 #include "game/eggfarm/register_eggfarm.h"
+#include "game/lumber/register_lumber.h"
 #include "game/mining/register_mining.h"
 #include "game/shell/register_shell.h"
+#include "game/staff/register_staff.h"
 
 namespace tw {
 
@@ -29,6 +31,8 @@ void registerGameComponents() {
   registerEggfarmComponents();
   registerBusinessComponents();
   registerMiningComponents();
+  registerStaffComponents();
+  registerLumberComponents();
   registerDemoComponents();
 }
 

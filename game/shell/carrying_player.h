@@ -128,7 +128,9 @@ class CarryingPlayer : public Component {
   virtual void openUpgradePanel(GameObject& /*volume*/) {}
   virtual void leaveUpgradeSpot(GameObject& /*volume*/) {}
 
-  // --- Pieces for the levels' own stations ----------------------------------------------
+ public:
+  // --- Pieces for the levels' own stations (public: a level module adds its rows from outside
+  // its player's class) -------------------------------------------------------------------
   // Counts a step of stay on a panel spot. Until the stay exceeds kStayToAct it fills the
   // spot's progress ring; in the step it does, it sets isUITrigger and returns true (once per
   // stay). A stay belongs to one spot: standing on another spot starts a new stay even when no

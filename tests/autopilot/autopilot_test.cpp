@@ -212,6 +212,29 @@ TEST(Autopilot, everyCoinMinePlayerBuysTheWholeRoomWhateverItWalksOver) {
   }
 }
 
+// The lumber yard from a fresh save with no cash: the free plots' logs are the first money, then
+// plots are bought, logs hauled from the store to the exchange, the woodlot opened within the
+// hour, upgrades and a lumberjack bought. Every cash unit earned is a log sold at 1 to 5.
+TEST(Autopilot, theLumberYardsAutopilotSellsLogsBuysPlotsOpensTheWoodlotAndHires) {
+  const BotRun r = runSim("--level lumberyard --bot --hours 2 --fps 30");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const Json& bot = r.json["bot"];
+  const Json f = figures(r);
+  ASSERT_EQ(bot["level"], "lumberyard");
+  const Json& woodlot = bot["unlocks"][0];
+  EXPECT_EQ(woodlot["lock"], "Locks/Woodlot");
+  ASSERT_TRUE(woodlot["seconds"].is_number()) << bot.dump(1);
+  EXPECT_LT(woodlot["seconds"].get<double>(), 3600);
+  EXPECT_GE(f["plotsBought"].get<int>(), 10);
+  EXPECT_GT(f["logsTakenOut"].get<int>(), 0) << "hauls from the store";
+  EXPECT_GE(f["staffHired"].get<int>(), 1);
+  EXPECT_GE(f["upgradesBought"].get<int>(), 1);
+  EXPECT_GE(f["minCash"].get<int>(), 0);
+  const int sold = f["logsSold"].get<int>();
+  EXPECT_GE(f["cashEarned"].get<int>(), sold);
+  EXPECT_LE(f["cashEarned"].get<int>(), 5 * sold);
+}
+
 TEST(Report, theFolderHoldsAMinuteByMinuteTimelineTwoChartsAndTheSummary) {
   const auto dir = freshDir("report");
   const BotRun r = runSim(kFarm + "--seconds 180 --report " + quote(dir.string()));
@@ -283,9 +306,34 @@ struct LevelCase {
   const char* says;  // in the error output; empty: played
 };
 
+// The hospital's manager with cash for a hire (500) or the restaurant (300): staff first, and
+// saves for the next hire rather than buying the cheaper lock; with the first-aid room fully
+// staffed it buys the restaurant, and then hires there.
+TEST(Autopilot, theHospitalsAutopilotHiresStaffBeforeItBuysAnythingElse) {
+  struct Case {
+    const char* prefs;
+    int hired;
+    int locks;
+    int spent;
+  };
+  const Case cases[] = {{"cash_900.json", 1, 0, 500}, {"first_aid_staffed_cash_900.json", 1, 1, 800}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.prefs);
+    const BotRun r =
+        runSim("--level hospital --bot --fps 30 --seconds 60 --prefs " + quote(botContent() + c.prefs));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const Json f = figures(r);
+    EXPECT_EQ(f["staffHired"].get<int>(), c.hired);
+    EXPECT_EQ(f["locksUnlocked"].get<int>(), c.locks);
+    EXPECT_EQ(f["cashSpent"].get<int>(), c.spent);
+    EXPECT_EQ(f["upgradesBought"].get<int>(), 0) << "the capacity row (300) waits behind the hires";
+  }
+}
+
 TEST(Strategies, aLevelWithAStrategyIsPlayedAndOneWithoutIsRefused) {
   const LevelCase cases[] = {
       {"--level eggfarm --seconds 20 --bot", 0, ""},
+      {"--level fastfood --seconds 20 --bot --prefs " + quote(botContent() + "cash_900.json"), 0, ""},
       // No strategy of its own: it hands over to the farm, whose strategy finds its player.
       {"--level startup --seconds 20 --bot", 0, ""},
       {"--scene " + quote(botContent() + "locks_open.json") + " --seconds 20 --bot --prefs " +

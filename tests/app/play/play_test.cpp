@@ -252,6 +252,97 @@ TEST_P(PlayScreenshot, AFewSecondsOfTheCoinMineShowItsFloorADeskAPriceSignAndThe
   std::filesystem::remove(save);
 }
 
+// The shipped lumber yard, before the tap: its dirt yard with the free plots' grown trees, and
+// the HUD's cash and log counters over it.
+TEST_P(PlayScreenshot, AFewSecondsOfTheLumberYardShowItsYardTheTreesAndTheCounters) {
+  const std::string driver = GetParam();
+  const auto shot = scratch("lumberyard_" + driver + ".png");
+  const auto save = scratch("lumberyard_" + driver + ".db");
+  const std::string args = "play --level lumberyard --save " + quote(save.string()) + " --screenshot " +
+                           quote(shot.string()) + " --after 2";
+  auto shipped = [&](const std::string& prefix) {
+    return testing::runCommand("ALSOFT_DRIVERS=null " + prefix + " " + quote(TW_THUMBWORKS) + " " + args);
+  };
+  const std::string prefix = prefixFor(driver);
+  const CommandResult r =
+      prefix.empty() ? CommandResult{kNoWindow, "", "xvfb-run is not installed\n"} : shipped(prefix);
+  if (r.exitCode == kNoWindow) {
+    const std::string other = prefixFor(otherDriver(driver));
+    const CommandResult fallback = other.empty() ? CommandResult{kNoWindow, "", ""} : shipped(other);
+    std::filesystem::remove(shot);
+    if (fallback.exitCode == kNoWindow) GTEST_SKIP() << "no window can be opened: " << r.err << fallback.err;
+    ADD_FAILURE() << driver << " cannot open a window while " << otherDriver(driver) << " can:\n" << r.err;
+    return;
+  }
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const testing::PngImage image = testing::PngImage::load(shot);
+  ASSERT_FALSE(image.empty()) << shot;
+  EXPECT_EQ(image.width, 1280);
+  EXPECT_EQ(image.height, 720);
+  // The dirt between the plots and the bin, a free plot's green crown at the top left, the green
+  // cash icon and the brown log icon of the top bar.
+  const glm::vec3 dirt = image.mean(300, 300, 400, 360);
+  const glm::vec3 crown = image.mean(230, 50, 300, 110);
+  const glm::vec3 cashIcon = image.mean(30, 35, 60, 60);
+  const glm::vec3 logIcon = image.mean(970, 35, 1000, 60);
+  EXPECT_GT(dirt.r, dirt.b + 0.15f) << dirt.r << " " << dirt.g << " " << dirt.b;
+  EXPECT_GT(dirt.r + dirt.g + dirt.b, 1.2f);
+  EXPECT_GT(crown.g, crown.r + 0.1f) << crown.r << " " << crown.g << " " << crown.b;
+  EXPECT_GT(crown.g, crown.b);
+  EXPECT_GT(glm::length(crown - dirt), 0.3f);
+  EXPECT_GT(cashIcon.g, cashIcon.r + 0.3f);
+  EXPECT_GT(logIcon.r, logIcon.g) << logIcon.r << " " << logIcon.g << " " << logIcon.b;
+  EXPECT_GT(logIcon.g, logIcon.b);
+  std::filesystem::remove(shot);
+  std::filesystem::remove(save);
+}
+
+// The shipped staffed levels, before the tap: the hospital's mint first-aid floor beside the
+// grey cover of the restaurant still for sale, the fast-food place's warm tiles inside its pink
+// walls; the HUD's cash icon and settings button over both.
+TEST_P(PlayScreenshot, TheStaffedLevelsShowTheirFloorsWhatIsForSaleAndTheHud) {
+  struct Look {
+    const char* level;
+    int floor[4];  // a region of open floor
+    int other[4];  // the restaurant's cover, the fast-food place's west wall
+  };
+  const Look looks[] = {{"hospital", {250, 260, 350, 320}, {800, 150, 1000, 250}},
+                        {"fastfood", {600, 150, 800, 250}, {50, 450, 300, 520}}};
+  const std::string driver = GetParam();
+  const std::string prefix = prefixFor(driver);
+  if (prefix.empty()) GTEST_SKIP() << "xvfb-run is not installed";
+  for (const Look& look : looks) {
+    SCOPED_TRACE(look.level);
+    const auto shot = scratch(std::string(look.level) + "_" + driver + ".png");
+    const auto save = scratch(std::string(look.level) + "_" + driver + ".db");
+    const CommandResult r = testing::runCommand(
+        "ALSOFT_DRIVERS=null " + prefix + " " + quote(TW_THUMBWORKS) + " play --level " + look.level +
+        " --save " + quote(save.string()) + " --screenshot " + quote(shot.string()) + " --after 2");
+    if (r.exitCode == kNoWindow) GTEST_SKIP() << r.err;
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const testing::PngImage image = testing::PngImage::load(shot);
+    ASSERT_FALSE(image.empty()) << shot;
+    const glm::vec3 floor = image.mean(look.floor[0], look.floor[1], look.floor[2], look.floor[3]);
+    const glm::vec3 other = image.mean(look.other[0], look.other[1], look.other[2], look.other[3]);
+    const glm::vec3 cashIcon = image.mean(30, 35, 60, 60);
+    const glm::vec3 settings = image.mean(1210, 30, 1250, 60);
+    if (std::string(look.level) == "hospital") {
+      EXPECT_GT(floor.g, floor.r + 0.1f) << "mint";
+      EXPECT_LT(std::abs(other.r - other.g) + std::abs(other.g - other.b), 0.12f) << "grey";
+      EXPECT_GT(floor.r + floor.g + floor.b, other.r + other.g + other.b + 0.3f);
+    } else {
+      EXPECT_GT(floor.r + floor.g + floor.b, 1.8f);
+      EXPECT_GE(floor.r, floor.b);
+      EXPECT_GT(other.r, other.g + 0.2f) << "pink";
+      EXPECT_GT(other.b, other.g);
+    }
+    EXPECT_GT(cashIcon.g, cashIcon.r + 0.3f);
+    EXPECT_GT(settings.b, settings.r);
+    std::filesystem::remove(shot);
+    std::filesystem::remove(save);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, PlayScreenshot, ::testing::Values("x11", "offscreen"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
                            return std::string(info.param);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,9 +34,11 @@ inline void registerEverything() { registerGameComponents(); }
 
 class LevelWorld : public ::testing::Test {
  protected:
-  explicit LevelWorld(const std::string& scene)
+  // `saved` writes what an earlier session would have stored, before the scene loads.
+  explicit LevelWorld(const std::string& scene, const std::function<void(PrefStore&)>& saved = {})
       : prefs(PrefStore::openInMemory()), clock(kStartUtc), loader(contentRoot()) {
     registerEverything();
+    if (saved) saved(*prefs);
     setAnimationContentRoot(contentRoot());
     world.setPrefs(prefs.get());
     world.setClock(&clock);
