@@ -111,7 +111,12 @@ void Customer::stopRetrying() {
 
 Customer::RouteResult Customer::tryRoute(Route route) {
   SpawnManager* s = spawner();
-  auto areaOf = [&](Ref<Block> SpawnManager::*field) { return s ? (s->*field).get() : nullptr; };
+  // A room still behind its lock is no place to go yet: the customer is sent on as in a level
+  // without it, instead of waiting for a station that cannot free up until the room is bought.
+  auto areaOf = [&](Ref<Block> SpawnManager::*field) -> Block* {
+    Block* area = s ? (s->*field).get() : nullptr;
+    return area && area->isOpen() ? area : nullptr;
+  };
   switch (route) {
     case Route::ImmigrationGateOrCheckinLobby: {
       Block* gate = areaOf(&SpawnManager::immigrationBlock);
