@@ -1,7 +1,7 @@
 // Watches a business level's economy during an autopilot run: the cash the stations paid, the
 // cash spent, the check-ins the officers finished, the salon's services and how long their
 // customers waited, when each lock opened, and a row per game minute. It only reads the game.
-// Depends on business_view.h and run_record.h.
+// Depends on business_view.h, run_record.h and the salon's beds and spots.
 #pragma once
 
 #include <vector>

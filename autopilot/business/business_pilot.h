@@ -10,7 +10,8 @@
 // afford and holds the mini-game's control until the station closes. The persona sets its
 // habits.
 // Deterministic for a seed: its own random source, game time only.
-// Depends on engine/control (WalkDriver), business_view.h, autopilot_hud.h and the area panel.
+// Depends on engine/control (WalkDriver), business_view.h, autopilot_hud.h, the area panel and
+// the salon's spots, shops and mini-games.
 #pragma once
 
 #include <cstdint>
