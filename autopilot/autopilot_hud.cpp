@@ -42,10 +42,14 @@ void HudHands::release(UiButton* button) {
 
 UiButton* HudHands::findBoundButton(const GameObject& root, std::string_view component,
                                     std::string_view method, const GameObject* target) {
-  for (UiButton* button : root.getComponentsInChildren<UiButton>(true))
-    for (const UiBinding& b : button->onClick)
+  auto calls = [&](const std::vector<UiBinding>& bindings) {
+    for (const UiBinding& b : bindings)
       if (b.component == component && b.method == method && (!target || b.target.get() == target))
-        return button;
+        return true;
+    return false;
+  };
+  for (UiButton* button : root.getComponentsInChildren<UiButton>(true))
+    if (calls(button->onClick) || calls(button->onPress)) return button;
   return nullptr;
 }
 

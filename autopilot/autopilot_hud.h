@@ -28,8 +28,9 @@ class HudHands {
   bool hold(UiButton* button);
   void release(UiButton* button);
 
-  // The first button under `root` (itself included) with a binding that calls `method` of the
-  // component type `component`; when `target` is given, on that object. Null when there is none.
+  // The first button under `root` (itself included) with a click or press binding that calls
+  // `method` of the component type `component`; when `target` is given, on that object. Null
+  // when there is none.
   static UiButton* findBoundButton(const GameObject& root, std::string_view component,
                                    std::string_view method, const GameObject* target = nullptr);
 

@@ -6,7 +6,9 @@
 #include "autopilot/business/business_view.h"
 #include "engine/store/pref_store.h"
 #include "engine/world/world.h"
+#include "game/business/bed.h"
 #include "game/business/block.h"
+#include "game/business/hair_spot.h"
 #include "game/business/officer.h"
 #include "game/business/player_controller.h"
 #include "game/shell/object_lock.h"
@@ -26,6 +28,7 @@ void BusinessObserver::begin(BusinessView& view) {
   begun_ = true;
   startCash_ = minCash_ = view.cash();
   serving_.assign(view.officers.size(), false);
+  beds_.assign(view.hairStations.size(), BedWatch{});
   for (const BusinessLock& l : view.locks) {
     const ObjectLock* lock = l.lock.get();
     lockPrices_.push_back(lock ? lock->unlockPrice : 0);
@@ -57,6 +60,7 @@ void BusinessObserver::afterFrame(BusinessView& view, double runSeconds, int pan
     if (serving_[i] && !serving) ++checkIns_;
     serving_[i] = serving;
   }
+  lookAtHairStations(view, runSeconds);
   // Locks are read from the store, too dear for every frame; a quarter second is close enough
   // for times reported to the minute.
   if (runSeconds + 1e-9 >= nextLockLook_) {
@@ -77,6 +81,49 @@ void BusinessObserver::lookAtLocks(BusinessView& view, double runSeconds) {
     if (u.seconds || u.unlockedBefore || !lock || !isUnlocked(view.world(), *lock)) continue;
     u.seconds = runSeconds;
   }
+}
+
+void BusinessObserver::lookAtHairStations(BusinessView& view, double runSeconds) {
+  for (std::size_t i = 0; i < view.hairStations.size(); ++i) {
+    const HairStation& h = view.hairStations[i];
+    const Bed* bed = h.bed.get();
+    BedWatch& w = beds_[i];
+    const bool full = bed && bed->isFull;
+    if (full && !w.full) {
+      w.fullSince = runSeconds;
+      w.opened = false;
+    }
+    // The spot stops waiting while the bed is still taken: the player has opened the mini-game.
+    if (full && !w.opened && h.hairSpot && !h.hairSpot->isWaiting()) {
+      w.opened = true;
+      const double wait = runSeconds - w.fullSince;
+      ++hair_.waits;
+      hair_.waitSeconds += wait;
+      hair_.longestWait = std::max(hair_.longestWait, wait);
+    }
+    if (!full && w.full) {
+      ++(bed->bedType == Bed::BedType::HairCut ? hair_.cuts : hair_.washes);
+      hair_.longestTaken = std::max(hair_.longestTaken, runSeconds - w.fullSince);
+      hair_.lastServiceAt = runSeconds;
+      const auto minute = static_cast<std::size_t>(runSeconds / kSecondsPerRow);
+      if (hair_.perMinute.size() <= minute) hair_.perMinute.resize(minute + 1, 0);
+      ++hair_.perMinute[minute];
+    }
+    w.full = full;
+  }
+}
+
+BusinessObserver::HairServices BusinessObserver::hairServices(BusinessView& view, double runSeconds) const {
+  HairServices out = hair_;
+  for (std::size_t i = 0; i < beds_.size() && i < view.hairStations.size(); ++i) {
+    if (!beds_[i].full) continue;
+    const double taken = runSeconds - beds_[i].fullSince;
+    out.longestTaken = std::max(out.longestTaken, taken);
+    if (!beds_[i].opened) out.longestWait = std::max(out.longestWait, taken);
+  }
+  const auto minutes = static_cast<std::size_t>(runSeconds / kSecondsPerRow);
+  if (out.perMinute.size() < minutes) out.perMinute.resize(minutes, 0);
+  return out;
 }
 
 int BusinessObserver::cashSpent() const { return lockSpent_ + panelSpent_; }

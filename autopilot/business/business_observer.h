@@ -1,7 +1,7 @@
 // Watches a business level's economy during an autopilot run: the cash the stations paid, the
-// cash spent, the check-ins the officers finished, when each lock opened, and a row per game
-// minute. It only reads the game.
-// Depends on business_view.h and run_record.h.
+// cash spent, the check-ins the officers finished, the salon's services and how long their
+// customers waited, when each lock opened, and a row per game minute. It only reads the game.
+// Depends on business_view.h, run_record.h and the salon's beds and spots.
 #pragma once
 
 #include <vector>
@@ -30,9 +30,33 @@ class BusinessObserver {
   int cashSpent() const;
   int minCash() const { return minCash_; }
 
+  // The salon's basins and chairs: services done (a customer left the bed), and per service the
+  // seconds from the customer lying down to the player opening the mini-game (the wait) and to
+  // the bed being free again (the time it was taken).
+  struct HairServices {
+    int washes = 0;
+    int cuts = 0;
+    int waits = 0;
+    double waitSeconds = 0;     // summed
+    double longestWait = 0;     // including customers still waiting at the end
+    double longestTaken = 0;    // including beds still taken at the end
+    double lastServiceAt = -1;  // run seconds of the last service, -1 before the first
+    // Services per game minute, from minute 0; a minute with none shows as 0.
+    std::vector<int> perMinute;
+  };
+  // As it stands at `runSeconds`, customers still waiting counted.
+  HairServices hairServices(BusinessView& view, double runSeconds) const;
+
  private:
   void begin(BusinessView& view);
   void lookAtLocks(BusinessView& view, double runSeconds);
+  void lookAtHairStations(BusinessView& view, double runSeconds);
+
+  struct BedWatch {
+    bool full = false;
+    bool opened = false;
+    double fullSince = 0;
+  };
 
   bool begun_ = false;
   int startCash_ = 0;
@@ -42,7 +66,9 @@ class BusinessObserver {
   int panelSpent_ = 0;
   std::vector<int> lockPrices_;
   int checkIns_ = 0;
-  std::vector<bool> serving_;  // per officer: a customer at the desk at the last look
+  std::vector<bool> serving_;   // per officer: a customer at the desk at the last look
+  std::vector<BedWatch> beds_;  // per hair station of the view
+  HairServices hair_;
   std::vector<UnlockTime> unlocks_;
   std::vector<MinuteRow> rows_;
   int nextRow_ = 0;

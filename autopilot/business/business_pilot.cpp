@@ -6,8 +6,15 @@
 #include "autopilot/autopilot_hud.h"
 #include "autopilot/business/business_view.h"
 #include "engine/world/world.h"
+#include "game/business/bed.h"
 #include "game/business/block.h"
+#include "game/business/hair_cutting.h"
+#include "game/business/hair_shop.h"
+#include "game/business/hair_shop_base.h"
+#include "game/business/hair_spot.h"
+#include "game/business/hair_washing.h"
 #include "game/business/player_controller.h"
+#include "game/business/shampoo_shop.h"
 #include "game/business/ui_area_panel.h"
 #include "game/business/ui_area_upgrade_row.h"
 #include "game/business/ui_worker.h"
@@ -34,6 +41,27 @@ constexpr double kCollectPatience = 20.0;
 // Nothing affordable: look again after this long.
 constexpr double kSaving = 1.0;
 constexpr double kUnreachableSeconds = 10.0;
+// A spot opens its shop after 1.5 s of stay; a shop, once shown, is bought from at once and the
+// bought mini-game shows in the same frame. Past these the autopilot gives up on the station.
+constexpr double kShopPatience = 5.0;
+// A mini-game held down is over in a few seconds (its parts, a pause, the close).
+constexpr double kMiniGamePatience = 30.0;
+
+// The salon's mini-game a spot opens: the player's current wash for a basin, cut for a chair.
+GameObject* currentMiniGame(const PlayerController& player, const HairSpot& spot) {
+  const bool washes = spot.station && spot.station->getComponent<HairWashing>();
+  const HairMiniGame* game =
+      washes ? static_cast<const HairMiniGame*>(player.currHairWashing.get()) : player.currHairCutting.get();
+  return game ? &game->gameObject() : nullptr;
+}
+
+std::string_view shopType(const GameObject& shop) {
+  return shop.getComponent<ShampooShop>() ? ShampooShop::kTypeName : HairShop::kTypeName;
+}
+
+std::string_view pressMethod(const GameObject& miniGame) {
+  return miniGame.getComponent<HairWashing>() ? "Wash" : "Cut";
+}
 
 std::vector<UiAreaUpgradeRow*> upgradeRows(GameObject& panel) {
   return panel.getComponentsInChildren<UiAreaUpgradeRow>(true);
@@ -87,8 +115,35 @@ std::optional<BusinessPilot::Offer> BusinessPilot::cheapestOffer(BusinessView& v
   return *cheapest;
 }
 
+int BusinessPilot::serviceReserve(const BusinessView& view) {
+  // A customer on a basin or chair waits for a player who can pay the shop's first choice; spent
+  // below that, the salon's lobby fills, the counter stops and no cash comes in any more.
+  int reserve = 0;
+  std::vector<const GameObject*> shops;
+  for (const HairStation& h : view.hairStations) {
+    const GameObject* shop = h.hairSpot ? h.hairSpot->shop.get() : nullptr;
+    if (!shop || std::find(shops.begin(), shops.end(), shop) != shops.end()) continue;
+    shops.push_back(shop);
+    if (const HairShopBase* seller = shop->getComponent<HairShopBase>()) reserve += seller->GetItemPrice(0);
+  }
+  return reserve;
+}
+
+std::optional<int> BusinessPilot::cheapestAffordable(const std::vector<int>& prices, int cash) {
+  std::optional<int> best;
+  for (std::size_t i = 0; i < prices.size(); ++i)
+    if (prices[i] <= cash && (!best || prices[i] < prices[static_cast<std::size_t>(*best)]))
+      best = static_cast<int>(i);
+  return best;
+}
+
 void BusinessPilot::beforeFrame(BusinessView& view, HudHands& hands) {
   if (!view.player() || !view.mover()) return;
+  watchWaiting(view);
+  // A spot that opened under the character (it stood there when the next customer lay down)
+  // is served now: its shop hides the stick, and no other errand could go on.
+  if (phase_ != Phase::BeforeTap && !(phase_ == Phase::Working && errand_.offer.job == Job::Serve))
+    if (const std::optional<std::size_t> open = openStation(view)) adoptOpenStation(view, *open);
   switch (phase_) {
     case Phase::BeforeTap:
       tapToStart(view, hands);
@@ -135,12 +190,65 @@ void BusinessPilot::choose(BusinessView& view) {
   if (pile && start(view, {Job::Collect, *pile, 0, 0}, view.piles[*pile].spot)) return;
 
   const std::optional<Offer> offer = cheapestOffer(view, priority_);
-  if (offer && offer->price <= view.cash()) {
+  if (offer && offer->price + serviceReserve(view) <= view.cash()) {
     const Spot& spot =
         offer->job == Job::Pay ? view.locks[offer->index].spot : view.panelSpots[offer->index].spot;
     if (start(view, *offer, spot)) return;
   }
+  if (const std::optional<std::size_t> station = nextToServe(view))
+    if (start(view, {Job::Serve, *station, 0, 0}, view.hairStations[*station].spot)) return;
   idle(view, kSaving);
+}
+
+void BusinessPilot::watchWaiting(BusinessView& view) {
+  waitingSince_.resize(view.hairStations.size(), -1);
+  const double now = view.world().time().time;
+  for (std::size_t i = 0; i < view.hairStations.size(); ++i) {
+    const HairSpot* spot = view.hairStations[i].hairSpot.get();
+    const bool waiting = spot && spot->isWaiting();
+    if (!waiting)
+      waitingSince_[i] = -1;
+    else if (waitingSince_[i] < 0)
+      waitingSince_[i] = now;
+  }
+}
+
+std::optional<std::size_t> BusinessPilot::nextToServe(BusinessView& view) const {
+  std::optional<std::size_t> best;
+  for (std::size_t i = 0; i < view.hairStations.size() && i < waitingSince_.size(); ++i) {
+    if (waitingSince_[i] < 0) continue;
+    const HairSpot* spot = view.hairStations[i].hairSpot.get();
+    const HairShopBase* shop = spot && spot->shop ? spot->shop->getComponent<HairShopBase>() : nullptr;
+    // The spot lets in only a player who can pay the shop's first choice.
+    if (!shop || view.cash() < shop->GetItemPrice(0)) continue;
+    if (!view.ways().walkTarget(view.hairStations[i].spot)) continue;
+    if (!best || waitingSince_[i] < waitingSince_[*best]) best = i;
+  }
+  return best;
+}
+
+std::optional<std::size_t> BusinessPilot::openStation(BusinessView& view) const {
+  const PlayerController* player = view.player();
+  if (!player || !player->currBed) return std::nullopt;
+  for (std::size_t i = 0; i < view.hairStations.size(); ++i) {
+    const HairStation& h = view.hairStations[i];
+    if (!h.hairSpot || h.bed.get() != player->currBed.get()) continue;
+    const GameObject* game = currentMiniGame(*player, *h.hairSpot);
+    const bool shopOpen = h.hairSpot->shop && h.hairSpot->shop->activeInHierarchy();
+    const bool gameOpen = game && game->activeInHierarchy();
+    if (shopOpen || gameOpen) return i;
+  }
+  return std::nullopt;
+}
+
+void BusinessPilot::adoptOpenStation(BusinessView& view, std::size_t index) {
+  walk_.cancel();
+  errand_ = Errand{};
+  errand_.offer = {Job::Serve, index, 0, 0};
+  errand_.target = view.ways().characterPosition();
+  errand_.arrivedAt = errand_.lastProgressAt = view.world().time().time;
+  ++stats_.errands;
+  phase_ = Phase::Working;
 }
 
 bool BusinessPilot::start(BusinessView& view, const Offer& offer, const Spot& spot) {
@@ -211,6 +319,9 @@ void BusinessPilot::work(BusinessView& view, HudHands& hands) {
     case Job::Upgrade:
       done = buyAtPanel(view, hands, now);
       break;
+    case Job::Serve:
+      done = serve(view, hands, now);
+      break;
   }
   if (done && phase_ == Phase::Working) finishErrand(view);
 }
@@ -245,7 +356,7 @@ bool BusinessPilot::buyAtPanel(BusinessView& view, HudHands& hands, double now) 
   // This area's rows, for as long as one of them is the cheapest thing on offer and affordable.
   const std::optional<Offer> offer = cheapestOffer(view, priority_);
   if (offer && offer->job != Job::Pay && offer->job != Job::Collect && offer->index == errand_.offer.index &&
-      offer->price <= view.cash() && clickRow(view, hands, *offer, now))
+      offer->price + serviceReserve(view) <= view.cash() && clickRow(view, hands, *offer, now))
     return false;
   hands.click(HudHands::findBoundButton(*panel, "UiAreaPanel", "Close", panel));
   return true;
@@ -270,6 +381,68 @@ bool BusinessPilot::clickRow(BusinessView& view, HudHands& hands, const Offer& o
   if (spent <= 0) return false;
   stats_.panelSpent += spent;
   ++(offer.job == Job::Hire ? stats_.staffHired : stats_.upgradesBought);
+  return true;
+}
+
+bool BusinessPilot::serve(BusinessView& view, HudHands& hands, double now) {
+  const HairStation& h = view.hairStations[errand_.offer.index];
+  const HairSpot* spot = h.hairSpot.get();
+  PlayerController* player = view.player();
+  if (!spot || !h.bed || !spot->shop) return true;
+  if (!errand_.opened) {
+    if (spot->shop->activeInHierarchy() && player->currBed.get() == h.bed.get()) {
+      errand_.opened = true;
+    } else {
+      // Nobody waits there any more, or the spot did not open.
+      if (!spot->isWaiting()) return true;
+      return now - errand_.arrivedAt > kShopPatience;
+    }
+  }
+  if (!errand_.bought) {
+    if (spot->shop->activeInHierarchy()) {
+      if (buyInShop(view, hands, *spot->shop, now)) return false;
+      return now - errand_.arrivedAt > kShopPatience;
+    }
+    errand_.bought = true;
+    errand_.miniGame = currentMiniGame(*player, *spot);
+    errand_.lastProgressAt = now;
+  }
+  GameObject* game = errand_.miniGame.get();
+  const HairMiniGame* miniGame = game ? game->getComponent<HairWashing>() : nullptr;
+  if (game && !miniGame) miniGame = game->getComponent<HairCutting>();
+  if (!game || !miniGame || miniGame->isFinished()) {
+    if (errand_.held) hands.release(errand_.held.get());
+    errand_.held = nullptr;
+    // The station closes a second after its finish and is gone: the bed is served.
+    if (game) return now - errand_.lastProgressAt > kMiniGamePatience;
+    ++stats_.miniGamesPlayed;
+    return true;
+  }
+  if (!errand_.held && game->activeInHierarchy()) {
+    UiButton* control = HudHands::findBoundButton(*game, miniGame->typeInfo().name, pressMethod(*game), game);
+    if (control && hands.hold(control)) errand_.held = control;
+  }
+  return now - errand_.lastProgressAt > kMiniGamePatience;
+}
+
+bool BusinessPilot::buyInShop(BusinessView& view, HudHands& hands, GameObject& shop, double now) {
+  const HairShopBase* seller = shop.getComponent<HairShopBase>();
+  if (!seller) return false;
+  if (lastClickAt_ >= 0 && now - lastClickAt_ < kClickInterval) return true;
+  std::vector<int> prices;
+  for (std::size_t i = 0; i < seller->items.size(); ++i)
+    prices.push_back(seller->GetItemPrice(static_cast<int>(i)));
+  const std::optional<int> choice = cheapestAffordable(prices, view.cash());
+  if (!choice) return false;
+  const std::string_view type = shopType(shop);
+  lastClickAt_ = now;
+  if (seller->currIndex != *choice) {
+    const Ref<GameObject>& item = seller->items[static_cast<std::size_t>(*choice)];
+    return item && hands.click(HudHands::findBoundButton(*item, type, "Select", &shop));
+  }
+  const int before = view.cash();
+  if (!hands.click(HudHands::findBoundButton(shop, type, "Apply", &shop))) return false;
+  stats_.miniGameSpent += std::max(0, before - view.cash());
   return true;
 }
 

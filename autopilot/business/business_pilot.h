@@ -3,25 +3,33 @@
 // stick (WalkDriver) and clicking buttons that are shown and on top.
 //
 // The business pays the player directly, so the errands are few: collect a cash pile when one
-// holds bills, else save for the cheapest thing on offer (a lock, a hire or an upgrade at an
-// area's panel) and buy it once the cash will do: pay into the lock, or stand on the area's
-// upgrade spot until its panel opens and click the row. The persona sets its habits.
+// holds bills, else buy the cheapest thing on offer (a lock, a hire or an upgrade at an area's
+// panel) once the cash will do: pay into the lock, or stand on the area's upgrade spot until its
+// panel opens and click the row. Otherwise it serves the salon's basin or chair whose customer
+// has waited longest: stands on its spot until the shop opens, buys the cheapest choice it can
+// afford and holds the mini-game's control until the station closes. The persona sets its
+// habits.
 // Deterministic for a seed: its own random source, game time only.
-// Depends on engine/control (WalkDriver), business_view.h, autopilot_hud.h and the area panel.
+// Depends on engine/control (WalkDriver), business_view.h, autopilot_hud.h, the area panel and
+// the salon's spots, shops and mini-games.
 #pragma once
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "autopilot/autopilot_persona.h"
 #include "engine/control/walk_driver.h"
 #include "engine/platform/random.h"
+#include "engine/world/lifetime.h"
 
 namespace tw {
 
 class BusinessView;
 class HudHands;
+class GameObject;
 class Spot;
+class UiButton;
 
 // What the autopilot did that the game's state does not show afterwards.
 struct BusinessPilotStats {
@@ -30,6 +38,8 @@ struct BusinessPilotStats {
   int upgradesBought = 0;
   int errands = 0;
   int failedWalks = 0;
+  int miniGamesPlayed = 0;  // mini-games held to their end
+  int miniGameSpent = 0;    // cash paid in the salon's shops
 };
 
 class BusinessPilot {
@@ -53,9 +63,10 @@ class BusinessPilot {
     if (phase_ == Phase::Idling) phase_ = Phase::Choosing;
   }
 
-  enum class Job { Collect, Pay, Hire, Upgrade };
+  enum class Job { Collect, Pay, Hire, Upgrade, Serve };
   // Something to buy: a lock (index into the view's locks) or a panel row (index into its
-  // panel spots; `row` is the upgrade row's position among the panel's rows).
+  // panel spots; `row` is the upgrade row's position among the panel's rows). A Serve errand's
+  // index is into the view's hair stations.
   struct Offer {
     Job job = Job::Pay;
     std::size_t index = 0;
@@ -64,6 +75,12 @@ class BusinessPilot {
   };
   // The first offer by `priority` that a walk can reach; nullopt when nothing is for sale.
   static std::optional<Offer> cheapestOffer(BusinessView& view, Priority priority = Priority::Cheapest);
+  // The index of the shop item to buy with `cash`: the cheapest one affordable, the first of
+  // equal prices; nullopt when none is.
+  static std::optional<int> cheapestAffordable(const std::vector<int>& prices, int cash);
+  // Cash kept back from buying: the first choice of each of the salon's shops, so that a
+  // purchase never leaves the player unable to serve; 0 in a level without them.
+  static int serviceReserve(const BusinessView& view);
 
  private:
   enum class Phase { BeforeTap, Choosing, Walking, Working, Idling };
@@ -75,10 +92,24 @@ class BusinessPilot {
     double arrivedAt = 0;
     int lastPrice = 0;
     double lastProgressAt = 0;
+    // A Serve errand: the shop opened for its bed, the choice bought, the control held.
+    bool opened = false;
+    bool bought = false;
+    Ref<GameObject> miniGame;
+    Ref<UiButton> held;
   };
 
   void tapToStart(BusinessView& view, HudHands& hands);
   void choose(BusinessView& view);
+  // Keeps, per hair station, since when its customer has waited for the player.
+  void watchWaiting(BusinessView& view);
+  // The waiting station served next: the longest waiting one a walk reaches, while the cash
+  // pays the shop's cheapest choice.
+  std::optional<std::size_t> nextToServe(BusinessView& view) const;
+  // A station whose shop or mini-game is open for the player (a spot may open under a player
+  // who stands on it when its next customer lies down).
+  std::optional<std::size_t> openStation(BusinessView& view) const;
+  void adoptOpenStation(BusinessView& view, std::size_t index);
   bool start(BusinessView& view, const Offer& offer, const Spot& spot);
   void walk(BusinessView& view);
   void work(BusinessView& view, HudHands& hands);
@@ -90,6 +121,8 @@ class BusinessPilot {
   bool pay(BusinessView& view, double now);
   bool buyAtPanel(BusinessView& view, HudHands& hands, double now);
   bool clickRow(BusinessView& view, HudHands& hands, const Offer& offer, double now);
+  bool serve(BusinessView& view, HudHands& hands, double now);
+  bool buyInShop(BusinessView& view, HudHands& hands, GameObject& shop, double now);
 
   Persona persona_;
   Priority priority_;
@@ -101,6 +134,7 @@ class BusinessPilot {
   double lastTapAt_ = -1;
   double lastClickAt_ = -1;
   BusinessPilotStats stats_;
+  std::vector<double> waitingSince_;  // per hair station; negative while nobody waits there
 };
 
 }  // namespace tw

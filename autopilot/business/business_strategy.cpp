@@ -27,7 +27,8 @@ void BusinessStrategy::afterFrame(World& world, double runSeconds) {
   }
   if (!view_->player()) return;
   observing_ = true;
-  observer_.afterFrame(*view_, runSeconds, pilot_.stats().panelSpent);
+  // The salon's shops charge like the panels: cash spent, not cash the stations paid less.
+  observer_.afterFrame(*view_, runSeconds, pilot_.stats().panelSpent + pilot_.stats().miniGameSpent);
 }
 
 void BusinessStrategy::report(World& world, double runSeconds, RunRecord& run) {
@@ -55,6 +56,26 @@ void BusinessStrategy::report(World& world, double runSeconds, RunRecord& run) {
   f["capacity"] = end.capacity;
   f["errands"] = stats.errands;
   f["failedWalks"] = stats.failedWalks;
+  // A level without basins or chairs reports none of their figures.
+  if (view_->hairStations.empty()) return;
+  const BusinessObserver::HairServices hair = observer_.hairServices(*view_, runSeconds);
+  f["washes"] = hair.washes;
+  f["cuts"] = hair.cuts;
+  f["miniGamesPlayed"] = stats.miniGamesPlayed;
+  f["shopSpent"] = stats.miniGameSpent;
+  f["meanWaitSeconds"] = hair.waits > 0 ? hair.waitSeconds / hair.waits : 0.0;
+  f["longestWaitSeconds"] = hair.longestWait;
+  f["longestTakenSeconds"] = hair.longestTaken;
+  f["lastServiceSeconds"] = hair.lastServiceAt >= 0 ? Json(hair.lastServiceAt) : Json(nullptr);
+  // The longest stretch of whole minutes without a service, counted from the first one.
+  int quiet = 0, stretch = 0;
+  bool begun = false;
+  for (int n : hair.perMinute) {
+    begun = begun || n > 0;
+    stretch = n > 0 ? 0 : stretch + (begun ? 1 : 0);
+    quiet = std::max(quiet, stretch);
+  }
+  f["longestMinutesWithoutService"] = quiet;
 }
 
 }  // namespace tw

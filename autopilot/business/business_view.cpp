@@ -3,7 +3,9 @@
 
 #include "engine/control/character_mover.h"
 #include "engine/world/world.h"
+#include "game/business/bed.h"
 #include "game/business/block.h"
+#include "game/business/hair_spot.h"
 #include "game/business/officer.h"
 #include "game/business/player_controller.h"
 #include "game/shell/carrying_player.h"
@@ -30,6 +32,9 @@ void collect(GameObject& object, BusinessView& view) {
     }
   }
   if (Officer* officer = object.getComponent<Officer>()) view.officers.emplace_back(officer);
+  if (HairSpot* spot = object.getComponent<HairSpot>(); spot && spot->hairTrigger)
+    view.hairStations.push_back(
+        {spot, spot->bed ? spot->bed : object.getComponentInParent<Bed>(), Spot(spot->hairTrigger.get())});
   for (std::size_t i = 0; i < object.childCount(); ++i) collect(*object.child(i), view);
 }
 

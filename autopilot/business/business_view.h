@@ -1,6 +1,8 @@
 // A service-business level as the autopilot sees it: the business player, its stations found once
 // by their trigger volumes' names (locks, area upgrade spots, cash piles), the officers at the
-// desks (hidden ones too: a desk behind a lock or staff not hired yet) and the HUD's area panel.
+// desks (hidden ones too: a desk behind a lock or staff not hired yet), the salon's basins and
+// chairs with the player's spot beside each (hidden ones too: a room or a bed not bought yet)
+// and the HUD's area panel.
 // Read, never written.
 // Depends on spot_ways.h and the business and shell classes whose state it reads.
 #pragma once
@@ -14,7 +16,9 @@
 
 namespace tw {
 
+class Bed;
 class Block;
+class HairSpot;
 class CharacterMover;
 class GameObject;
 class MoneyGroup;
@@ -32,6 +36,13 @@ struct BusinessLock {
 struct AreaPanelSpot {
   Ref<Block> block;  // the area the panel opens for
   Spot spot;         // "UIUpgradeTrigger"
+};
+
+// A basin or chair the player serves through a mini-game, and the spot that opens it.
+struct HairStation {
+  Ref<HairSpot> hairSpot;
+  Ref<Bed> bed;
+  Spot spot;  // "HairTrigger", shown while the bed's customer waits for the player
 };
 
 struct BusinessPile {
@@ -57,6 +68,7 @@ class BusinessView {
   std::vector<AreaPanelSpot> panelSpots;
   std::vector<BusinessPile> piles;
   std::vector<Ref<Officer>> officers;
+  std::vector<HairStation> hairStations;
 
  private:
   World* world_ = nullptr;

@@ -57,6 +57,8 @@ void Block::Start() {
 
 bool Block::IsUnlocked() const { return world().prefs().getInt(dataKey) == 1; }
 
+bool Block::isOpen() const { return !blockObj || blockObj->activeInHierarchy(); }
+
 int Block::GetOfficeWorkerNum() const {
   return static_cast<int>(world().prefs().getIntIn(workersKey(), 0, INT_MAX - 1, initWorkers));
 }

@@ -76,6 +76,9 @@ class Block : public BaseBlock {
   void checkContent(std::vector<std::string>& problems) const override;
 
   bool IsUnlocked() const;
+  // Whether the area's content is shown: a room behind a lock that is not paid yet has no
+  // stations to send anyone to. An area without a content object is always open.
+  bool isOpen() const;
   int GetOfficeWorkerNum() const;
   void AddOfficeWorker();
   // Shows the first GetOfficeWorkerNum() staff objects; the others are left as they are.

@@ -51,7 +51,27 @@ void Customer::StopMove() { nav_walk::stand(myAgent.get(), navObstacle.get(), an
 
 void Customer::walkToStation(const std::string& key, const GameObject* target) {
   currentNavTarget = key;
-  if (target) StartMove(target->position());
+  if (follow_) stopSequence(follow_);
+  follow_ = {};
+  if (!target) return;
+  StartMove(target->position());
+  follow_ = startSequence(FollowStation(const_cast<GameObject*>(target)));
+}
+
+Task Customer::FollowStation(Ref<GameObject> target) {
+  const std::string key = currentNavTarget;
+  glm::vec3 aimedAt = target ? target->position() : glm::vec3(0.0f);
+  while (true) {
+    co_await wait(kReaimLook);
+    NavMeshAgent* agent = myAgent.get();
+    // Arrived (standing), sent elsewhere or gone: nothing more to follow.
+    if (!target || !agent || !agent->enabled() || agent->isStopped() || currentNavTarget != key || leaving_)
+      co_return;
+    const glm::vec3 at = target->position();
+    if (glm::distance(aimedAt, at) <= kReaimDistance) continue;
+    aimedAt = at;
+    StartMove(at);
+  }
 }
 
 void Customer::faceUpright(glm::vec3 point) {
@@ -111,7 +131,12 @@ void Customer::stopRetrying() {
 
 Customer::RouteResult Customer::tryRoute(Route route) {
   SpawnManager* s = spawner();
-  auto areaOf = [&](Ref<Block> SpawnManager::*field) { return s ? (s->*field).get() : nullptr; };
+  // A room still behind its lock is no place to go yet: the customer is sent on as in a level
+  // without it, instead of waiting for a station that cannot free up until the room is bought.
+  auto areaOf = [&](Ref<Block> SpawnManager::*field) -> Block* {
+    Block* area = s ? (s->*field).get() : nullptr;
+    return area && area->isOpen() ? area : nullptr;
+  };
   switch (route) {
     case Route::ImmigrationGateOrCheckinLobby: {
       Block* gate = areaOf(&SpawnManager::immigrationBlock);

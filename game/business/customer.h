@@ -44,6 +44,10 @@ class Customer : public Component {
   static constexpr float kStartSpeed = 1.5f;
   static constexpr double kRouteRetry = 0.5;
   static constexpr double kHandOverRemoval = 3.0;
+  // While a customer walks to a station it looks this often whether the station's point has
+  // moved from where it is heading, by more than kReaimDistance.
+  static constexpr double kReaimLook = 0.5;
+  static constexpr float kReaimDistance = 0.3f;
   static constexpr int kNoIssue = -1;
   static constexpr std::string_view kReceptionTrigger = "ReceptionTrigger";
   static constexpr std::string_view kSecurityTrigger = "SecurityTrigger";
@@ -153,6 +157,10 @@ class Customer : public Component {
   void follow(Route route);
   RouteResult tryRoute(Route route);
   Task RetryRoute(Route route);
+  // A station shown a moment ago may still be in its reveal animation (an unlocked room shakes
+  // in), and its point is then not where it comes to rest: walking to where it was seen first,
+  // the customer would stop short of the station and wait there for good.
+  Task FollowStation(Ref<GameObject> target);
   void stopRetrying();
   // The spawner that holds the level's areas: this customer's, else the scene's.
   SpawnManager* spawner() const;
@@ -181,6 +189,7 @@ class Customer : public Component {
 
   bool leaving_ = false;
   SequenceHandle retry_;
+  SequenceHandle follow_;
 };
 
 }  // namespace tw

@@ -1,6 +1,8 @@
 // Officer: registering at the counter, the 1.5 s check-in, resolving and sending the customer on.
 #include "game/business/officer.h"
 
+#include <algorithm>
+
 #include "engine/world/world.h"
 #include "game/business/block.h"
 #include "game/business/customer.h"
@@ -29,8 +31,14 @@ void Officer::Work(Customer& customer) {
 
 Task Officer::CheckIn(Ref<Customer> customer) {
   currCustomer = customer;
-  // Counted in whole steps: thirty sums of 0.05 do not make exactly 1.5.
-  for (int step = 0; step < kTypingSteps && !cancelWork; ++step) co_await wait(kTypingStep);
+  // Each step ends at its moment counted from the start, not 0.05 s after the frame that woke
+  // the last one: a wait ends on a frame boundary, and at 30 frames a second thirty waits of
+  // 0.05 s would type for 2 s. Counted in whole steps of a twentieth: 30 x 0.05 is not exactly
+  // 1.5, 30 / 20 is.
+  const double start = world().time().time;
+  const double stepsPerSecond = 1.0 / kTypingStep;
+  for (int step = 1; step <= kTypingSteps && !cancelWork; ++step)
+    co_await wait(std::max(0.0, start + step / stepsPerSecond - world().time().time));
   checkIn_ = {};
   if (cancelWork) co_return;
   if (typingFx) typingFx->stop();

@@ -63,9 +63,11 @@ glm::vec3 SittingTrigger::leavingPoint() const {
 
 Task SittingTrigger::WaitingForGoingOn(Ref<Block> hairBlock) {
   co_await wait(kFirstLook);
-  // A level without the hair room has no place to wait for: the customer goes on at once, and
-  // the route it is sent along takes it to an exit.
-  while (hairBlock && registry::count(hairBlock->waitingBeds) == 0) co_await wait(kLookInterval);
+  // A level without the hair room, or with the room still locked, has no place to wait for: the
+  // customer goes on at once, and the route it is sent along takes it to an exit. Waiting for a
+  // locked room would fill the lobby and stop the counter until the room is bought.
+  while (hairBlock && hairBlock->isOpen() && registry::count(hairBlock->waitingBeds) == 0)
+    co_await wait(kLookInterval);
   if (person) person->setActive(false);
   SpawnManager* spawner = SpawnManager::instance;
   if (Customer* next = spawner ? spawner->spawnFollowUp(leavingPoint()) : nullptr) {

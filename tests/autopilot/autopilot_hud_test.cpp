@@ -1,5 +1,5 @@
 // The autopilot's thumb holding a press-and-hold control: only where a player's thumb could,
-// and lifted again by its release.
+// lifted again by its release, and found by what its press does.
 #include "autopilot/autopilot_hud.h"
 
 #include <gtest/gtest.h>
@@ -44,6 +44,15 @@ TEST_F(HudHandsHold, holdsAButtonOnTopUntilReleasedAndNoneBehindAPanel) {
   EXPECT_FALSE(hands.hold(button));
   EXPECT_FALSE(lamp.activeSelf());
   hands.release(nullptr);
+}
+
+// A held control is found by what its press does, as a clicked button by what its click does.
+TEST_F(HudHandsHold, aControlIsFoundByItsPressBindingAndTheTargetItNames) {
+  GameObject& other = world.createObject("Other");
+  EXPECT_EQ(HudHands::findBoundButton(button->gameObject(), "UiPanel", "Show"), button);
+  EXPECT_EQ(HudHands::findBoundButton(button->gameObject(), "UiPanel", "Show", &lamp), button);
+  EXPECT_EQ(HudHands::findBoundButton(button->gameObject(), "UiPanel", "Show", &other), nullptr);
+  EXPECT_EQ(HudHands::findBoundButton(button->gameObject(), "UiPanel", "Close"), nullptr);
 }
 
 }  // namespace

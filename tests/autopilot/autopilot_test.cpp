@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <sstream>
 
 #include "bot_command.h"
@@ -137,11 +138,19 @@ TEST(Autopilot, theSameSeedGivesTheSameReportAndAnotherSeedAnother) {
   EXPECT_NE(readFile(dir / "a" / "timeline.csv"), readFile(dir / "c" / "timeline.csv"));
 }
 
-// The salon from a fresh save: the second desk (200) first, then the cheapest at the counter's
-// panel (the first capacity step, 300; the third officer, 500; the next step, 600...). What it
-// reports adds up: every purchase at its price, every check-in paid 5 to 9.
-TEST(Autopilot, theSalonsAutopilotBuysTheSecondDeskFirstAndItsFiguresAddUp) {
-  const BotRun r = runSim("--level salon --bot --seconds 600");
+// The salon from a fresh save: the second desk (200) first, then the cheapest thing it can buy
+// while keeping the shops' first prices back (the first capacity step, 300; the hair-wash room,
+// 500...), and from the room's opening on it serves the basin: every mini-game bought at its
+// cheapest choice (5). What it reports adds up: every purchase at its price, every check-in paid
+// 5 to 9 and every wash 8 to 15.
+TEST(Autopilot, theSalonsAutopilotBuysTheSecondDeskFirstServesTheBasinAndItsFiguresAddUp) {
+  // Every lock's price still to pay, watched: a payment may be going on when the run ends.
+  std::string watches;
+  const char* locks[] = {"TicketCounter/Desk2Lock",  "Locks/HairWash",           "Locks/HairCut",
+                         "HairWash/Room/Basin2Lock", "HairWash/Room/Basin3Lock", "HairCut/Room/Chair2Lock",
+                         "HairCut/Room/Chair3Lock"};
+  for (const char* lock : locks) watches += std::string(" --watch ") + lock + ":ObjectLock.unlockPrice";
+  const BotRun r = runSim("--level salon --bot --seconds 600" + watches);
   ASSERT_EQ(r.exitCode, 0) << r.err;
   const Json& bot = r.json["bot"];
   const Json f = figures(r);
@@ -151,17 +160,36 @@ TEST(Autopilot, theSalonsAutopilotBuysTheSecondDeskFirstAndItsFiguresAddUp) {
   ASSERT_TRUE(desk["seconds"].is_number()) << bot.dump(1);
   EXPECT_LT(desk["seconds"].get<double>(), 150) << "a new player's first unlock within a few minutes";
   EXPECT_DOUBLE_EQ(f["timeToFirstUnlockSeconds"].get<double>(), desk["seconds"].get<double>());
-  EXPECT_GE(f["staffHired"].get<int>(), 1);
+  int lockSpent = 0;
+  bool washRoom = false;
+  ASSERT_EQ(bot["unlocks"].size(), std::size(locks)) << "every lock of the salon is in the report";
+  for (const Json& u : bot["unlocks"]) {
+    const std::string lock = u["lock"].get<std::string>();
+    const Json& left = r.json["watch"][lock + ":ObjectLock.unlockPrice"];
+    ASSERT_TRUE(left.is_number()) << lock;
+    lockSpent += u["price"].get<int>() - left.get<int>();
+    washRoom = washRoom || (lock == "Locks/HairWash" && u["seconds"].is_number());
+  }
+  EXPECT_TRUE(washRoom) << "the hair-wash room within ten minutes: " << bot.dump(1);
   EXPECT_GE(f["minCash"].get<int>(), 0);
   const int upgrades = f["upgradesBought"].get<int>();
-  EXPECT_EQ(f["cashSpent"].get<int>(),
-            200 + 500 * f["staffHired"].get<int>() + 300 * upgrades * (upgrades + 1) / 2);
+  const int games = f["miniGamesPlayed"].get<int>();
+  EXPECT_EQ(f["shopSpent"].get<int>(), 5 * games) << "the cheapest shampoo every time";
+  EXPECT_EQ(f["cashSpent"].get<int>(), lockSpent + 500 * f["staffHired"].get<int>() +
+                                           300 * upgrades * (upgrades + 1) / 2 + f["shopSpent"].get<int>());
   EXPECT_EQ(f["finalCash"].get<int>(), f["cashEarned"].get<int>() - f["cashSpent"].get<int>());
+  // Each wash is a mini-game the autopilot held to its end; the one in play at the end may be
+  // paid but not counted yet.
+  const int washes = f["washes"].get<int>();
+  EXPECT_GE(games, 5);
+  EXPECT_LE(std::abs(washes - games), 1);
+  EXPECT_EQ(f["cuts"], 0) << "the hair-cut room is dearer than ten minutes earn";
+  EXPECT_LT(f["longestWaitSeconds"].get<double>(), 60) << "a basin's customer is served within a minute";
   const int checkIns = f["customersCheckedIn"].get<int>();
   EXPECT_GT(checkIns, 100);
-  // The last check-ins may still be counting their pay in when the run ends.
-  EXPECT_GE(f["cashEarned"].get<int>(), 5 * checkIns - 5 * 5);
-  EXPECT_LE(f["cashEarned"].get<int>(), 9 * checkIns);
+  // The last payments may still be counting in when the run ends.
+  EXPECT_GE(f["cashEarned"].get<int>(), 5 * checkIns + 8 * washes - 2 * 15);
+  EXPECT_LE(f["cashEarned"].get<int>(), 9 * checkIns + 15 * washes);
 }
 
 // The coin mine from a fresh save: documents carried to the officer pay for the manufacture,

@@ -64,6 +64,26 @@ TEST_F(BedCustomerTest, theOfficerSendsItsCustomerToAFreeBasinWhereItLiesDown) {
   EXPECT_FALSE(walker) << "removed 3 s after lying down";
 }
 
+// An unlocked room shakes in: for half a second its beds are not where they come to rest. A
+// customer sent to one then still reaches it and lies down, instead of stopping where the bed
+// was seen first and waiting there for good.
+TEST_F(BedCustomerTest, aCustomerSentToABedWhileItsRoomShakesInLiesDownWhereTheBedComesToRest) {
+  Block& washRoom = area("HairWash");
+  spawner->hairWashBlock = &washRoom;
+  Bed& basin = bed(washRoom, "Basin1", BedType::HairWash, 6, 8);
+  frames(1);
+  const glm::vec3 rest = basin.GetAITarget()->position();
+  washRoom.gameObject().setLocalScale({1.4f, 1, 0.6f});  // mid-shake
+  Customer& c = customerAt(kSpawn);
+  c.GoToHairWashRoom();
+  ASSERT_TRUE(headsFor(c, basin.GetAITarget()->position()));
+  ASSERT_GT(glm::distance(basin.GetAITarget()->position(), rest), 2.0f) << "the shaken point is elsewhere";
+  run(0.2);
+  washRoom.gameObject().setLocalScale({1, 1, 1});
+  ASSERT_TRUE(runUntil([&] { return basin.isFull; }, 20)) << "the customer reaches the bed at rest";
+  EXPECT_FALSE(c.gameObject().activeSelf());
+}
+
 TEST_F(BedCustomerTest, aCustomerLiesDownOnlyOnItsOwnBedAndNotOnATakenOne) {
   Block& restaurant = area("Restaurant");
   spawner->restaurantBlock = &restaurant;

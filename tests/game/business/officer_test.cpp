@@ -138,6 +138,29 @@ TEST_F(OfficerTest, anOfficerChecksInOneCustomerEvery15sPayingFiveToNineEachTime
   EXPECT_EQ(paid, (std::set<int>{5, 6, 7, 8, 9}));
 }
 
+// The typing is 1.5 s of game time at any frame rate: at 30 frames a second a 0.05 s step cannot
+// end before the second frame after it began, and counting steps would make it 2 s.
+class OfficerPace : public OfficerTest, public ::testing::WithParamInterface<double> {};
+
+TEST_P(OfficerPace, aCheckInTakes15sAtThisFrameRate) {
+  const double dt = 1.0 / GetParam();
+  Officer& o = officer(*counter, "Desk1", 0);
+  frames(1, dt);
+  for (int i = 0; i < 3; ++i) {
+    Customer& c = customerAt({0, 0, -1.5f});
+    const double start = world.time().time;
+    work(o, c);
+    ASSERT_TRUE(runUntil([&] { return isFree(o); }, 3, dt));
+    EXPECT_NEAR(world.time().time - start, 1.5, dt + 1e-9) << "check-in " << i;
+    run(0.5, dt);
+    world.destroy(c.gameObject());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameRates, OfficerPace, ::testing::Values(30.0, 60.0, 50.0), [](const auto& info) {
+  return std::to_string(static_cast<int>(info.param)) + "fps";
+});
+
 TEST_F(OfficerTest, theOfficersOwnCheckInLeavesWhatThePlayerCarries) {
   PlayerController& p = player();
   Officer& o = officer(*counter, "Desk1", 0);

@@ -106,6 +106,28 @@ TEST_F(SeatTest, aLobbySeatKeepsItsCustomerWhileTheHairRoomHasNoFreePlace) {
   EXPECT_EQ(shownIcons(), std::vector<std::string>{"None"});
 }
 
+// A room not bought yet has no stations to free up: waiting for it would fill the lobby and stop
+// the counter. Once its content is shown the lobby waits for it again.
+TEST_F(SeatTest, aHairRoomStillBehindItsLockLetsTheLobbyCustomerGoOnAndAnOpenOneKeepsIt) {
+  Block& wash = area("Wash");
+  GameObject& room = world.createObject("Room", &wash.gameObject());
+  wash.blockObj = &room;
+  room.setActive(false);
+  spawner->hairWashBlock = &wash;
+  spawner->spawnCount = 1;
+  sit(CustomerType::None);
+  run(1.5 + 2 * kFrame);
+  ASSERT_EQ(customers().size(), 1u) << "sent on after the first look";
+  EXPECT_TRUE(customers().front()->isLeaving()) << "and, the room being closed, out of the door";
+  run(3 + 2 * kFrame);
+  ASSERT_TRUE(isFree());
+
+  room.setActive(true);
+  sit(CustomerType::None);
+  run(10);
+  EXPECT_TRUE(s->isActive) << "an open room with no free basin is waited for";
+}
+
 TEST_F(SeatTest, withoutTheHairRoomTheLobbyLetsItsCustomerGoAfter15sAndIsFree3sLater) {
   spawner->spawnCount = 1;
   sit(CustomerType::HairCut);

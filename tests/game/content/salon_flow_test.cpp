@@ -19,8 +19,9 @@ namespace {
 
 constexpr double kFps30 = 1.0 / 30;
 constexpr double kRunSeconds = 600;
-// A payment of 9 units takes 0.45 s: check-ins closer together than this share one count.
-constexpr double kPaymentSpan = 0.5;
+// A payment of 9 units takes 0.6 s at 30 frames a second (each 0.05 s wait for the next unit
+// ends on a frame boundary, 1/15 s later): check-ins closer together than this share one count.
+constexpr double kPaymentSpan = 0.65;
 constexpr double kMaxStill = 30;
 
 class SalonWorld : public LevelWorld {
@@ -125,7 +126,11 @@ TEST_F(SalonWorld, customersComeInAtTheCountersPaceAndPayForEveryCheckIn) {
     cashBefore = player->cashAmount;
     freeSeatsBefore = freeSeats;
   }
-  step(1.0, kFps30);  // the last payments finish
+  // The last group's payment finishes in the second after the loop, unless it was over already:
+  // a check-in that ends in that second is no group's, and its pay must not count as the last's.
+  const int cashAtLoopEnd = player->cashAmount;
+  const bool lastGroupPaid = lastCheckInAt >= 0 && world.time().time - lastCheckInAt >= kPaymentSpan;
+  step(1.0, kFps30);
 
   // Ten minutes of two officers: well over a hundred customers.
   EXPECT_GT(spawnTimes.size(), 100u);
@@ -134,7 +139,9 @@ TEST_F(SalonWorld, customersComeInAtTheCountersPaceAndPayForEveryCheckIn) {
   ASSERT_GT(groups.size(), 100u);
   int single = 0;
   for (std::size_t g = 0; g < groups.size(); ++g) {
-    const int after = g + 1 < groups.size() ? groups[g + 1].cashBefore : player->cashAmount;
+    const int after = g + 1 < groups.size() ? groups[g + 1].cashBefore
+                      : lastGroupPaid       ? cashAtLoopEnd
+                                            : player->cashAmount;
     const int paid = after - groups[g].cashBefore;
     EXPECT_GE(paid, 5 * groups[g].checkIns) << "check-in group " << g;
     EXPECT_LE(paid, 9 * groups[g].checkIns) << "check-in group " << g;
