@@ -264,24 +264,31 @@ TEST_F(WorkerTest, a_worker_stepping_out_of_a_served_bed_halts_it_and_the_server
   Bed& b = servedBed(room, "Bed1", BedType::Virus, 0, 6);
   frames(1);
   b.LayPerson();
+  const std::string request = requestName(b);
   Worker& server = worker(room, {0, 0, 0}, "Server");
-  give(server, requestName(b));
+  give(server, request);
   ASSERT_TRUE(runUntil([&] { return b.isMedicating; }, 20));
   run(1.0);
-  const int before = ServiceProgress::stored(world, b.progressKey());
-  ASSERT_GT(before, 20);
-  ASSERT_LT(before, 100);
+  // The server's hands are emptied behind its back: the count it started goes on, but it could
+  // not start another.
+  if (GameObject* item = CarryStack(server.listCarry).pop()) world.destroy(*item);
+  ASSERT_TRUE(b.isMedicating);
 
   Worker& passer = worker(room, {0, 0, 4.5f}, "Passer");
   frames(2);
   passer.gameObject().setPosition({5, 0, 0});
-  frames(1);
+  run(3.0);
+  EXPECT_FALSE(b.isMedicating) << "stepping out of the bed's volume halts its service, whoever runs it";
+  EXPECT_FALSE(server.isMedicating);
+  EXPECT_TRUE(b.isFull);
   const int kept = ServiceProgress::stored(world, b.progressKey());
-  EXPECT_GE(kept, before) << "the bed keeps its progress";
-  ASSERT_TRUE(runUntil([&] { return b.isMedicating; }, 0.1)) << "the server restarts it at its next step";
-  EXPECT_TRUE(server.isMedicating);
+  EXPECT_GT(kept, 20);
+  EXPECT_LT(kept, 100) << "the bed keeps its progress";
+
+  give(server, request);
+  ASSERT_TRUE(runUntil([&] { return b.isMedicating; }, 0.1)) << "the server resumes it at its next step";
+  EXPECT_GE(ServiceProgress::stored(world, b.progressKey()), kept);
   EXPECT_TRUE(runUntil([&] { return !b.isFull; }, 2.0));
-  EXPECT_TRUE(server.listCarry.empty());
 }
 
 TEST_F(WorkerTest, a_station_passed_on_a_later_errand_gives_nothing_though_it_was_the_last_one_visited) {
