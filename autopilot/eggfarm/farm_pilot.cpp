@@ -107,6 +107,10 @@ void FarmPilot::tapToStart(FarmView& view, HudHands& hands) {
 
 void FarmPilot::choose(FarmView& view, HudHands& hands) {
   std::optional<Purchase> goal = nextPurchase(view, persona_, capacityOnOffer(view));
+  if (goal)
+    stats_.nothingLeftSince.reset();
+  else if (!stats_.nothingLeftSince)
+    stats_.nothingLeftSince = view.world().time().unscaledTime;
   if (goal && goal->price <= view.cash()) {
     if (goal->kind == PurchaseKind::Capacity) {
       if (buyCapacity(view, hands)) return;  // the next goal is looked at next frame
@@ -368,8 +372,7 @@ bool FarmPilot::upgrade(FarmView& view, HudHands& hands, double now) {
   if (goal && goal->index == errand_.index && goal->price <= view.cash() &&
       (goal->kind == PurchaseKind::Level || goal->kind == PurchaseKind::Speed)) {
     UiUpgrade* row = upgradeRow(panel, goal->kind);
-    int& counter = goal->kind == PurchaseKind::Level ? stats_.levelSteps : stats_.speedSteps;
-    if (row && clickToBuy(view, hands, row->btnBuyObj.get(), counter)) {
+    if (row && clickToBuy(view, hands, row->btnBuyObj.get(), goal->kind, errand_.index)) {
       lastClickAt_ = now;
       return false;
     }
@@ -402,7 +405,7 @@ bool FarmPilot::revive(FarmView& view, HudHands& hands, double now) {
   if (persona_.watchesVideos && !freeTried_ && startVideo(view, hands, revival->btnFreeObj.get()))
     return false;
   if (revival->price <= view.cash() &&
-      clickToBuy(view, hands, revival->btnBuyObj.get(), stats_.revivalsBought)) {
+      clickToBuy(view, hands, revival->btnBuyObj.get(), PurchaseKind::Revival, errand_.index)) {
     lastClickAt_ = now;
     return false;
   }
@@ -425,12 +428,13 @@ bool FarmPilot::buyCapacity(FarmView& view, HudHands& hands) {
       hud && hud->uiPlayerUpgrade
           ? HudHands::findBoundButton(*hud->uiPlayerUpgrade, "UiPlayerCapacityUpgrade", "Upgrade")
           : nullptr;
-  if (button && clickToBuy(view, hands, &button->gameObject(), stats_.capacityBought)) return true;
+  if (button && clickToBuy(view, hands, &button->gameObject(), PurchaseKind::Capacity, 0)) return true;
   capacityBlockedUntil_ = view.world().time().time + kUnreachableSeconds;
   return false;
 }
 
-bool FarmPilot::clickToBuy(FarmView& view, HudHands& hands, GameObject* button, int& counter) {
+bool FarmPilot::clickToBuy(FarmView& view, HudHands& hands, GameObject* button, PurchaseKind kind,
+                           std::size_t chicken) {
   const int before = view.cash();
   if (!hands.click(button)) return false;
   // The panels take the price at the click itself; a click that took nothing bought nothing,
@@ -438,7 +442,23 @@ bool FarmPilot::clickToBuy(FarmView& view, HudHands& hands, GameObject* button, 
   const int spent = before - view.cash();
   if (spent <= 0) return false;
   stats_.panelSpent += spent;
-  ++counter;
+  switch (kind) {
+    case PurchaseKind::Level:
+      ++stats_.levelSteps;
+      break;
+    case PurchaseKind::Speed:
+      ++stats_.speedSteps;
+      break;
+    case PurchaseKind::Revival:
+      ++stats_.revivalsBought;
+      break;
+    case PurchaseKind::Capacity:
+      ++stats_.capacityBought;
+      break;
+    case PurchaseKind::Lock:
+      break;
+  }
+  stats_.purchases.push_back({view.world().time().unscaledTime, kind, chicken, spent});
   return true;
 }
 

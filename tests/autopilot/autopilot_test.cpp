@@ -173,12 +173,15 @@ TEST(Report, theFolderHoldsAMinuteByMinuteTimelineTwoChartsAndTheSummary) {
             "locksUnlocked,"
             "cashEarned,cashSpent,capacity");
   EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 5);  // the header and minutes 0 to 3
-  for (const char* chart : {"cash.svg", "unlocks.svg"}) {
-    const std::string svg = readFile(dir / chart);
+  for (const char* chart : {"cash", "unlocks", "spending"}) {
+    const std::string svg = readFile(dir / (std::string(chart) + ".svg"));
     EXPECT_EQ(svg.rfind("<svg", 0), 0u) << chart;
     EXPECT_NE(svg.find("</svg>"), std::string::npos) << chart;
+    EXPECT_EQ(readFile(dir / (std::string(chart) + ".png")).substr(1, 3), "PNG") << chart;
   }
-  EXPECT_NE(readFile(dir / "unlocks.svg").find("Farm/Row3Lock"), std::string::npos);
+  // Locks by what their signs say, not by object paths.
+  EXPECT_NE(readFile(dir / "unlocks.svg").find("NEW CHICKEN, EGG FARM"), std::string::npos);
+  EXPECT_EQ(readFile(dir / "unlocks.svg").find("Farm/Row3Lock"), std::string::npos);
 
   const Json summary = Json::parse(readFile(dir / "summary.json"));
   EXPECT_EQ(summary, [&] {
@@ -190,6 +193,25 @@ TEST(Report, theFolderHoldsAMinuteByMinuteTimelineTwoChartsAndTheSummary) {
                           "customersServed", "livingChickens", "locksUnlocked", "minCash"})
     EXPECT_TRUE(summary["figures"].contains(key)) << key;
   EXPECT_EQ(r.json["bot"]["report"], dir.string());
+  // Every purchase is placed in time, and the spending per kind adds up to the cash spent.
+  const Json& f = summary["figures"];
+  int spentByKind = 0;
+  for (const char* key : {"spentOnLocks", "spentOnAreas", "spentOnLevels", "spentOnSpeeds", "spentOnCapacity",
+                          "spentOnRevivals"})
+    spentByKind += f[key].get<int>();
+  EXPECT_EQ(spentByKind, f["cashSpent"].get<int>());
+  int bought = 0;
+  for (const Json& p : summary["purchases"]) {
+    EXPECT_GT(p["seconds"].get<double>(), 0) << p;
+    EXPECT_LE(p["seconds"].get<double>(), 180) << p;
+    if (p["kind"] == "lock") {
+      EXPECT_EQ(p["name"], "NEW CHICKEN, EGG FARM") << p;
+    }
+    bought += p["price"].get<int>();
+  }
+  EXPECT_EQ(bought, f["cashSpent"].get<int>());  // nothing half paid in three minutes
+  EXPECT_EQ(f["somethingLeftToBuy"], 1);
+  EXPECT_LE(f["eggsSold"].get<int>() + f["eggsWasted"].get<int>(), f["eggsLaid"].get<int>());
   // Cash per game hour is what was earned, scaled to an hour.
   EXPECT_DOUBLE_EQ(summary["figures"]["cashPerGameHour"].get<double>(),
                    summary["figures"]["cashEarned"].get<double>() * 3600 / 180);
@@ -218,6 +240,35 @@ TEST(Runs, aBatchGivesMedianAndPercentilesOverSeedsAndEachRunMatchesItsSingleRun
       runSim(kFarm + "--seconds 120 --seed 21 --report " + quote((dir / "single").string()));
   ASSERT_EQ(single.exitCode, 0) << single.err;
   EXPECT_EQ(readFile(dir / "seed-21" / "summary.json"), readFile(dir / "single" / "summary.json"));
+}
+
+TEST(Runs, severalPersonasAreComparedInOneTableEachColumnFromItsOwnBatch) {
+  const auto dir = freshDir("personas");
+  const BotRun both = runSim(kFarm + "--seconds 90 --seed 3 --runs 1 --persona focused,casual --report " +
+                             quote(dir.string()));
+  ASSERT_EQ(both.exitCode, 0) << both.err;
+  const std::string table = readFile(dir / "personas.csv");
+  EXPECT_EQ(table.substr(0, table.find('\n')),
+            "figure,focused_median,focused_p10,focused_p90,casual_median,casual_p10,casual_p90");
+  // The row of a figure holds each persona's own batch: focused, then casual.
+  const auto rowOf = [&](const std::string& figure) {
+    const std::size_t at = table.find("\n" + figure + ",");
+    return at == std::string::npos ? std::string() : table.substr(at + 1, table.find('\n', at + 1) - at - 1);
+  };
+  const Json& personas = both.json["bot"]["personas"];
+  for (const char* persona : {"focused", "casual"})
+    EXPECT_EQ(Json::parse(readFile(dir / persona / "summary.json"))["persona"], persona);
+  std::ostringstream expected;
+  expected << "errands";
+  for (const char* persona : {"focused", "casual"}) {
+    const Json& s = personas[persona]["figures"]["errands"];
+    expected << "," << s["median"].get<double>() << "," << s["p10"].get<double>() << ","
+             << s["p90"].get<double>();
+  }
+  EXPECT_EQ(rowOf("errands"), expected.str());
+  // A casual player idles between errands, so the two columns differ.
+  EXPECT_GT(personas["focused"]["figures"]["errands"]["median"].get<double>(),
+            personas["casual"]["figures"]["errands"]["median"].get<double>());
 }
 
 TEST(Runs, aRunThatFailsFailsTheBatchAndItsErrorIsPassedOn) {
@@ -269,6 +320,9 @@ TEST(Options, combinationsThatMakeNoSenseAreRefusedWithAClearMessage) {
       {"--level eggfarm --seconds 1 --report /tmp/x", "go with --bot"},
       {"--level eggfarm --seconds 1 --bot --runs 0", "--runs and --jobs must be 1 or more"},
       {"--level eggfarm --seconds 1 --bot --runs 2 --save /tmp/x.db", "leave --save out"},
+      {"--level eggfarm --seconds 1 --bot --persona focused,nobody", "no persona \"nobody\""},
+      {"--level eggfarm --seconds 1 --bot --persona focused,casual,focused", "named twice"},
+      {"--level eggfarm --seconds 1 --bot --persona focused,casual --save /tmp/x.db", "leave --save out"},
       {"--level demo --seconds 1 --bot", "\"demo\" has no autopilot strategy"},
       {"--level demo --seconds 0.05 --bot", "\"demo\" has no autopilot strategy"},
   };
