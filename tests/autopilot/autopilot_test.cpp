@@ -34,6 +34,26 @@ TEST(BalanceGate, aFreshSaveReachesItsFirstUnlockWithinTheMeasuredBudget) {
   EXPECT_LE(first["median"].get<double>(), kFirstUnlockMedianBudget);
 }
 
+// The farm's first hour, focused, seeds 1 to 8: the waits between two purchases that change the
+// farm (a lock, an area). Measured (docs/autopilot.md): median 12.6 to 13.1 min, longest 21.9
+// to 22.3 min (the wait for the second farm's third hen). The same bounds hold over three
+// hours (scripts/check-pacing); content that leaves the farm with nothing new for half an hour
+// fails here.
+constexpr double kUnlockGapMedianBudget = 15 * 60;
+constexpr double kUnlockGapLongestBudget = 30 * 60;
+
+TEST(BalanceGate, theFirstHourUnlocksSomethingNewEveryQuarterHourAndNeverWaitsHalfAnHour) {
+  const BotRun r = runSim(kFarm + "--persona focused --runs 8 --jobs 4 --seed 1 --hours 1");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  for (const Json& run : r.json["bot"]["perRun"]) {
+    const Json& f = run["figures"];
+    SCOPED_TRACE("seed " + run["seed"].dump());
+    EXPECT_LE(f["unlockGapMedianSeconds"].get<double>(), kUnlockGapMedianBudget);
+    EXPECT_LE(f["unlockGapLongestSeconds"].get<double>(), kUnlockGapLongestBudget);
+    EXPECT_EQ(f["somethingLeftToBuy"], 1);
+  }
+}
+
 TEST(Autopilot, buysAtLocksPanelsAndTheHudWithoutTheCashEverGoingNegative) {
   const auto dir = freshDir("buys");
   const BotRun r = runSim(kFarm + "--seconds 240 --report " + quote(dir.string()) + deadHenWithCash());
