@@ -16,6 +16,7 @@
 #include "game/eggfarm/ui_player_capacity_upgrade.h"
 #include "game/eggfarm/ui_revival.h"
 #include "game/eggfarm/ui_upgrade.h"
+#include "game/eggfarm/welcome_back_ledger.h"
 #include "game/shell/money_group.h"
 #include "game/shell/object_lock.h"
 #include "game/shell/ui_manager.h"
@@ -68,6 +69,8 @@ FarmPilot::FarmPilot(const Persona& persona, std::uint64_t seed)
 
 void FarmPilot::beforeFrame(FarmView& view, HudHands& hands) {
   if (!view.player() || !view.mover()) return;
+  // The welcome-back ledger covers the HUD: a player reads it and closes it first.
+  if (phase_ != Phase::BeforeTap && phase_ != Phase::Watching && closeLedger(view, hands)) return;
   switch (phase_) {
     case Phase::BeforeTap:
       tapToStart(view, hands);
@@ -460,6 +463,13 @@ bool FarmPilot::clickToBuy(FarmView& view, HudHands& hands, GameObject* button, 
   }
   stats_.purchases.push_back({view.world().time().unscaledTime, kind, chicken, spent});
   return true;
+}
+
+bool FarmPilot::closeLedger(FarmView& view, HudHands& hands) {
+  const WelcomeBackLedger* ledger = view.ledger();
+  if (!ledger || !panelShown(ledger->panel)) return false;
+  GameObject& panel = *ledger->panel;
+  return hands.click(HudHands::findBoundButton(panel, "UiPanel", "Hide", &panel));
 }
 
 void FarmPilot::closePanel(HudHands& hands, GameObject* panel) {

@@ -106,6 +106,8 @@ class FarmPilot {
   bool clickToBuy(FarmView& view, HudHands& hands, GameObject* button, PurchaseKind kind,
                   std::size_t chicken);
   void closePanel(HudHands& hands, GameObject* panel);
+  // Clicks the welcome-back ledger's close button while it is shown; true when it did.
+  bool closeLedger(FarmView& view, HudHands& hands);
   bool startVideo(FarmView& view, HudHands& hands, GameObject* freeButton);
 
   Persona persona_;

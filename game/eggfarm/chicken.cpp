@@ -56,6 +56,11 @@ int Chicken::GetAge() {
   return static_cast<int>(std::max<std::int64_t>(age, 1));
 }
 
+std::int64_t Chicken::deathTime() const {
+  const std::int64_t born = bornTime();
+  return born == 0 ? 0 : born + static_cast<std::int64_t>(GetMaxAge()) * kSecondsPerDay;
+}
+
 int Chicken::priceStep() const {
   // A step the checker refuses never makes an upgrade free or its price overflow.
   return upgradePriceStep >= 1 && upgradePriceStep <= kMaxUpgradePriceStep ? upgradePriceStep

@@ -101,6 +101,9 @@ class Chicken : public Component {
 
   // Whether the chicken is in its living state (laying, counted by the player).
   bool isLiving() const { return living_; }
+  // The first UTC second at which it is dead of old age, by its saved birth; 0 while it has not
+  // been born. Read only: asking never gives birth.
+  std::int64_t deathTime() const;
 
   void checkContent(std::vector<std::string>& problems) const override;
 

@@ -129,6 +129,20 @@ TEST(Autopilot, eachPersonaRevivesTheDeadChickenItsOwnWay) {
   }
 }
 
+TEST(Autopilot, closesTheWelcomeBackLedgerAsAPlayerWouldAndPlaysOn) {
+  // A save last played three days ago: the ledger opens after the tap and covers the HUD.
+  const std::string prefs = std::string(TW_SOURCE_DIR) + "/tests/game/content/scripts/ledger_days_later.json";
+  const BotRun r = runSim(kFarm + "--seconds 120 --prefs " + quote(prefs) + " --watch " +
+                          quote("HUD/WelcomeBack/Panel:active") + " --watch " +
+                          quote("HUD/WelcomeBack/Panel/Away:UiText.text"));
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.json["watch"]["HUD/WelcomeBack/Panel/Away:UiText.text"], "3 DAYS WENT BY") << "it was shown";
+  EXPECT_EQ(r.json["watch"]["HUD/WelcomeBack/Panel:active"], false);
+  // The dead hen is revived (it has the cash), and the farm is played from there.
+  EXPECT_EQ(figures(r)["revivalsBought"], 1);
+  EXPECT_GT(figures(r)["eggsSold"].get<int>(), 0);
+}
+
 TEST(Autopilot, theCasualPlayerIdlesBetweenErrandsAndTheFocusedOneDoesNot) {
   const BotRun focused = runSim(kFarm + "--seconds 300 --persona focused");
   const BotRun casual = runSim(kFarm + "--seconds 300 --persona casual");
