@@ -282,8 +282,11 @@ Json batchSummary(const std::vector<BatchRun>& runs) {
       for (const Json& v : member(r.summary, "unlocks", noArray))
         if (v.value("lock", std::string()) == u.value("lock", std::string()))
           seconds.push_back(number(v["seconds"]));
-    unlocks.push_back(
-        {{"lock", u["lock"]}, {"price", u["price"]}, {"seconds", spreadJson(spreadOf(seconds))}});
+    unlocks.push_back({{"lock", u["lock"]},
+                       {"name", u.value("name", std::string())},
+                       {"area", u.value("area", false)},
+                       {"price", u["price"]},
+                       {"seconds", spreadJson(spreadOf(seconds))}});
   }
   out["unlocks"] = unlocks;
 
@@ -343,7 +346,27 @@ bool writeBatchReport(const std::filesystem::path& dir, const std::vector<BatchR
     }
     csv += "\n";
   }
-  const LineChart cash{"Cash over time" + title, "game minutes", "cash", {band}, {median, earned}, {}, {}};
+  LineChart cash{"Cash over time" + title, "game minutes", "cash", {band}, {median, earned}, {}, {}};
+  // Each unlock at its median time, on the median cash line; the runs' purchases of other kinds
+  // are too many to draw over one another.
+  std::vector<MinuteRow> medianRows;
+  for (std::size_t i = 0; i < median.x.size(); ++i) {
+    MinuteRow row;
+    row.minute = static_cast<int>(median.x[i]);
+    row.cash = static_cast<int>(median.y[i]);
+    medianRows.push_back(row);
+  }
+  for (const Json& u : summary["unlocks"])
+    if (const std::optional<double> seconds = number(u["seconds"]["median"])) {
+      const std::string kind = u.value("area", false) ? "area" : "lock";
+      cash.dots.push_back(
+          {*seconds / 60, cashAt(medianRows, *seconds / 60), kindColor(kind), "unlocked (median): " + kind});
+    }
+  // Nothing left to buy, when every run ran out.
+  const Json nothingLeft = summary["figures"].value("nothingLeftToBuySeconds", Json::object());
+  if (nothingLeft.value("runs", 0) == static_cast<int>(runs.size()))
+    if (const std::optional<double> at = number(nothingLeft.value("median", Json())))
+      cash.markers.push_back({*at / 60, "nothing left to buy (median)"});
 
   BarChart unlocks{"Time to each unlock" + title + ": median, p10 to p90",
                    "game minutes from the start",

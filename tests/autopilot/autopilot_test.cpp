@@ -213,6 +213,8 @@ TEST(Report, theFolderHoldsAMinuteByMinuteTimelineTwoChartsAndTheSummary) {
     EXPECT_NE(svg.find("</svg>"), std::string::npos) << chart;
     EXPECT_EQ(readFile(dir / (std::string(chart) + ".png")).substr(1, 3), "PNG") << chart;
   }
+  // The first lock's purchase sits on the cash line.
+  EXPECT_NE(readFile(dir / "cash.svg").find("bought: lock"), std::string::npos);
   // Locks by what their signs say, not by object paths.
   EXPECT_NE(readFile(dir / "unlocks.svg").find("NEW CHICKEN, EGG FARM"), std::string::npos);
   EXPECT_EQ(readFile(dir / "unlocks.svg").find("Farm/Row3Lock"), std::string::npos);
@@ -267,8 +269,10 @@ TEST(Runs, aBatchGivesMedianAndPercentilesOverSeedsAndEachRunMatchesItsSingleRun
   for (const Json& run : bot["perRun"]) each.push_back(run["figures"]["customersServed"].get<double>());
   std::sort(each.begin(), each.end());
   EXPECT_DOUBLE_EQ(served["median"].get<double>(), each[1]);
-  for (const char* file : {"summary.json", "timeline.csv", "cash.svg", "unlocks.svg"})
+  for (const char* file : {"summary.json", "timeline.csv", "cash.svg", "unlocks.svg", "spending.svg",
+                           "cash.png", "unlocks.png", "spending.png"})
     EXPECT_TRUE(std::filesystem::exists(dir / file)) << file;
+  EXPECT_EQ(bot["unlocks"][0]["name"], "NEW CHICKEN, EGG FARM");  // as its sign says
 
   const BotRun single =
       runSim(kFarm + "--seconds 120 --seed 21 --report " + quote((dir / "single").string()));
