@@ -14,7 +14,7 @@ extern char** environ;
 
 namespace tw {
 
-bool svgToPng(const std::filesystem::path& svg, const std::filesystem::path& png, std::string& error) {
+PngResult svgToPng(const std::filesystem::path& svg, const std::filesystem::path& png, std::string& error) {
   // "svg:" and "png:" name the formats, so a file name that looks like an option or another
   // format's prefix is read as a name.
   const std::string in = "svg:" + std::filesystem::absolute(svg).string();
@@ -34,19 +34,19 @@ bool svgToPng(const std::filesystem::path& svg, const std::filesystem::path& png
   posix_spawn_file_actions_destroy(&files);
   if (rc != 0) {
     error = png.string() + ": cannot start ImageMagick's convert: " + std::strerror(rc);
-    return false;
+    return PngResult::NoConverter;
   }
   int status = 0;
   while (::waitpid(pid, &status, 0) < 0)
     if (errno != EINTR) {
       error = png.string() + ": lost ImageMagick's convert: " + std::strerror(errno);
-      return false;
+      return PngResult::Failed;
     }
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
     error = png.string() + ": ImageMagick's convert failed on " + svg.string();
-    return false;
+    return PngResult::Failed;
   }
-  return true;
+  return PngResult::Drawn;
 }
 
 }  // namespace tw

@@ -10,7 +10,10 @@
 
 namespace tw {
 
-// Draws `svg` into `png`. False with `error` when `convert` cannot be started or fails.
-bool svgToPng(const std::filesystem::path& svg, const std::filesystem::path& png, std::string& error);
+enum class PngResult { Drawn, NoConverter, Failed };
+
+// Draws `svg` into `png`. NoConverter when `convert` cannot be started (not installed), Failed
+// when it ran and failed; both with `error`.
+PngResult svgToPng(const std::filesystem::path& svg, const std::filesystem::path& png, std::string& error);
 
 }  // namespace tw

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -108,12 +109,27 @@ BarChart spendingChart(const std::string& title, const Json& figures, const char
   return chart;
 }
 
-// Writes the chart's SVG and a PNG drawn from it beside it.
+// Writes the chart's SVG and a PNG drawn from it beside it. Without ImageMagick the SVG is the
+// chart (said once on the error output); a converter that fails on our own SVG fails the report.
 bool writeChart(const std::filesystem::path& svgFile, const std::string& svg, std::string& error) {
   if (!writeFile(svgFile, svg, error)) return false;
   std::filesystem::path png = svgFile;
   png.replace_extension(".png");
-  return svgToPng(svgFile, png, error);
+  std::string pngError;
+  switch (svgToPng(svgFile, png, pngError)) {
+    case PngResult::Drawn:
+      return true;
+    case PngResult::NoConverter: {
+      static bool said = false;
+      if (!said) std::fprintf(stderr, "warning: %s; the report has its SVG charts only\n", pngError.c_str());
+      said = true;
+      return true;
+    }
+    case PngResult::Failed:
+      break;
+  }
+  error = pngError;
+  return false;
 }
 
 Json spreadJson(const Spread& s) {

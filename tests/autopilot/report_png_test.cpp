@@ -66,7 +66,7 @@ class ChartPng : public ::testing::Test {
     const fs::path svg = dir_ / (name + ".svg"), png = dir_ / (name + ".png");
     std::ofstream(svg) << toSvg(chart);
     std::string error;
-    EXPECT_TRUE(svgToPng(svg, png, error)) << error;
+    EXPECT_EQ(svgToPng(svg, png, error), PngResult::Drawn) << error;
     return png;
   }
 
@@ -128,12 +128,21 @@ TEST_F(ChartPng, dotsAndMarkersLandOnTheirPointsAndTheSameChartGivesTheSameBytes
   EXPECT_EQ(bytesOf(draw(chart, "again")), bytesOf(png));  // no time stamp in the file
 }
 
-TEST_F(ChartPng, aChartThatCannotBeReadFailsWithTheFilesName) {
+TEST_F(ChartPng, aChartThatCannotBeReadFailsWithTheFilesNameAndAMissingConverterSaysSo) {
   const fs::path svg = dir_ / "broken.svg";
   std::ofstream(svg) << "<svg";
   std::string error;
-  EXPECT_FALSE(svgToPng(svg, dir_ / "broken.png", error));
+  EXPECT_EQ(svgToPng(svg, dir_ / "broken.png", error), PngResult::Failed);
   EXPECT_NE(error.find("broken"), std::string::npos) << error;
+
+  const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+  ::setenv("PATH", dir_.c_str(), 1);  // a folder without convert
+  error.clear();
+  const PngResult none = svgToPng(svg, dir_ / "none.png", error);
+  ::setenv("PATH", path.c_str(), 1);
+  EXPECT_EQ(none, PngResult::NoConverter);
+  EXPECT_NE(error.find("cannot start"), std::string::npos) << error;
+  EXPECT_FALSE(fs::exists(dir_ / "none.png"));
 }
 
 }  // namespace
