@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/sim_command.h"
+#include "autopilot/autopilot_persona.h"
 #include "autopilot/report_writer.h"
 
 extern char** environ;
@@ -34,8 +35,9 @@ std::string exact(double v) {
   return buf;
 }
 
-// The arguments of one run: the batch's own, with one seed and the run's folder.
-std::vector<std::string> runArguments(const SimOptions& o, std::uint64_t seed, const fs::path& dir) {
+// The arguments of one run: the batch's own, with one persona, one seed and the run's folder.
+std::vector<std::string> runArguments(const SimOptions& o, const std::string& persona, std::uint64_t seed,
+                                      const fs::path& dir) {
   std::vector<std::string> args{"thumbworks", "sim"};
   auto add = [&](const char* name, const std::string& value) {
     args.push_back(name);
@@ -49,7 +51,7 @@ std::vector<std::string> runArguments(const SimOptions& o, std::uint64_t seed, c
   add("--fps", exact(o.fps));
   if (!o.prefsFile.empty()) add("--prefs", o.prefsFile);
   args.push_back("--bot");
-  add("--persona", o.bot.persona);
+  add("--persona", persona);
   add("--report", dir.string());
   return args;
 }
@@ -87,6 +89,74 @@ std::string tail(const fs::path& file) {
   return all.size() > kKeep ? all.substr(all.size() - kKeep) : all;
 }
 
+// Plays every seed with one persona into `root` (a folder per seed) and writes the batch's
+// report there; false when a run or the report fails, having said why.
+bool runPersona(const SimOptions& options, const fs::path& self, const std::string& persona,
+                const fs::path& root, std::vector<BatchRun>& done) {
+  std::error_code ec;
+  fs::create_directories(root, ec);
+  if (!fs::is_directory(root)) {
+    std::fprintf(stderr, "error: %s: cannot make the report folder\n", root.string().c_str());
+    return false;
+  }
+  std::vector<Child> waiting;
+  for (int i = 0; i < options.bot.runs; ++i) {
+    const std::uint64_t seed = options.seed + static_cast<std::uint64_t>(i);
+    waiting.push_back({-1, seed, root / ("seed-" + std::to_string(seed))});
+  }
+  std::vector<Child> running;
+  done.assign(waiting.size(), {});
+  std::size_t next = 0;
+  int failures = 0;
+  while (next < waiting.size() || !running.empty()) {
+    while (next < waiting.size() && static_cast<int>(running.size()) < options.bot.jobs && failures == 0) {
+      Child child = waiting[next++];
+      std::string error;
+      fs::create_directories(child.dir, ec);
+      if (!spawnRun(self, runArguments(options, persona, child.seed, child.dir), child.dir, child, error)) {
+        std::fprintf(stderr, "error: %s\n", error.c_str());
+        ++failures;
+        break;
+      }
+      running.push_back(child);
+    }
+    if (running.empty()) break;
+    int status = 0;
+    const pid_t pid = ::waitpid(-1, &status, 0);
+    if (pid < 0) {
+      std::fprintf(stderr, "error: lost the runs: %s\n", std::strerror(errno));
+      return false;
+    }
+    auto it = std::find_if(running.begin(), running.end(), [&](const Child& c) { return c.pid == pid; });
+    if (it == running.end()) continue;
+    const Child child = *it;
+    running.erase(it);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      std::fprintf(
+          stderr, "error: the run with seed %llu failed (%s):\n%s\n",
+          static_cast<unsigned long long>(child.seed),
+          WIFEXITED(status) ? ("exit code " + std::to_string(WEXITSTATUS(status))).c_str() : "killed",
+          tail(child.dir / "errors.txt").c_str());
+      ++failures;
+      continue;
+    }
+    BatchRun& run = done[static_cast<std::size_t>(child.seed - options.seed)];
+    run.dir = child.dir;
+    std::string error;
+    if (!readRunReport(child.dir, run.summary, run.timeline, error)) {
+      std::fprintf(stderr, "error: %s\n", error.c_str());
+      ++failures;
+    }
+  }
+  if (failures > 0) return false;
+  std::string error;
+  if (!writeBatchReport(root, done, error)) {
+    std::fprintf(stderr, "error: %s\n", error.c_str());
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int runAutopilotBatch(const SimOptions& options) {
@@ -115,64 +185,28 @@ int runAutopilotBatch(const SimOptions& options) {
     return 1;
   }
 
-  std::vector<Child> waiting;
-  for (int i = 0; i < options.bot.runs; ++i) {
-    const std::uint64_t seed = options.seed + static_cast<std::uint64_t>(i);
-    waiting.push_back({-1, seed, root / ("seed-" + std::to_string(seed))});
-  }
-  std::vector<Child> running;
-  std::vector<BatchRun> done(waiting.size());
-  std::size_t next = 0;
-  int failures = 0;
-  while (next < waiting.size() || !running.empty()) {
-    while (next < waiting.size() && static_cast<int>(running.size()) < options.bot.jobs && failures == 0) {
-      Child child = waiting[next++];
-      std::string error;
-      fs::create_directories(child.dir, ec);
-      if (!spawnRun(self, runArguments(options, child.seed, child.dir), child.dir, child, error)) {
-        std::fprintf(stderr, "error: %s\n", error.c_str());
-        ++failures;
-        break;
-      }
-      running.push_back(child);
+  const std::vector<std::string> personas = personaNames(options.bot.persona);
+  Json out;
+  if (personas.size() == 1) {
+    std::vector<BatchRun> done;
+    if (!runPersona(options, self, personas.front(), root, done)) return 1;
+    out["bot"] = batchSummary(done);
+  } else {
+    // One batch per persona, each in its own folder, and the table that sets them side by side.
+    std::vector<PersonaBatch> batches;
+    for (const std::string& persona : personas) {
+      std::vector<BatchRun> done;
+      if (!runPersona(options, self, persona, root / persona, done)) return 1;
+      batches.push_back({persona, batchSummary(done)});
     }
-    if (running.empty()) break;
-    int status = 0;
-    const pid_t pid = ::waitpid(-1, &status, 0);
-    if (pid < 0) {
-      std::fprintf(stderr, "error: lost the runs: %s\n", std::strerror(errno));
+    std::string error;
+    if (!writePersonaTable(root, batches, error)) {
+      std::fprintf(stderr, "error: %s\n", error.c_str());
       return 1;
     }
-    auto it = std::find_if(running.begin(), running.end(), [&](const Child& c) { return c.pid == pid; });
-    if (it == running.end()) continue;
-    const Child child = *it;
-    running.erase(it);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-      std::fprintf(
-          stderr, "error: the run with seed %llu failed (%s):\n%s\n",
-          static_cast<unsigned long long>(child.seed),
-          WIFEXITED(status) ? ("exit code " + std::to_string(WEXITSTATUS(status))).c_str() : "killed",
-          tail(child.dir / "errors.txt").c_str());
-      ++failures;
-      continue;
-    }
-    BatchRun& run = done[static_cast<std::size_t>(child.seed - options.seed)];
-    run.dir = child.dir;
-    std::string error;
-    if (!readRunReport(child.dir, run.summary, run.timeline, error)) {
-      std::fprintf(stderr, "error: %s\n", error.c_str());
-      ++failures;
-    }
+    out["bot"]["personas"] = Json::object();
+    for (const PersonaBatch& b : batches) out["bot"]["personas"][b.persona] = b.summary;
   }
-  if (failures > 0) return 1;
-
-  std::string error;
-  if (!writeBatchReport(root, done, error)) {
-    std::fprintf(stderr, "error: %s\n", error.c_str());
-    return 1;
-  }
-  Json out;
-  out["bot"] = batchSummary(done);
   if (!scratch) out["bot"]["report"] = root.string();
   out["wallSeconds"] = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
   std::cout << out.dump(2) << std::endl;

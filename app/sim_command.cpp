@@ -11,6 +11,7 @@
 #include "app/number_options.h"
 #include "app/script_runner.h"
 #include "app/trace_file.h"
+#include "autopilot/autopilot_persona.h"
 #include "autopilot/autopilot_session.h"
 #include "engine/nav/nav.h"
 #include "engine/platform/log.h"
@@ -97,7 +98,7 @@ int runSim(const SimOptions& options) {
     std::fprintf(stderr, "error: %s\n", problem.c_str());
     return 2;
   }
-  if (options.bot.runs > 1) {
+  if (options.bot.runs > 1 || personaNames(options.bot.persona).size() > 1) {
     if (!options.traceFile.empty()) {
       std::fprintf(stderr, "error: --trace follows one run; it does not go with --runs\n");
       return 2;
@@ -109,7 +110,7 @@ int runSim(const SimOptions& options) {
     std::string error;
     AutopilotSession::Setup setup;
     setup.level = options.level.empty() ? options.scene : options.level;
-    setup.persona = options.bot.persona;
+    setup.persona = personaNames(options.bot.persona).front();
     setup.reportDir = options.bot.reportDir;
     setup.seed = options.seed;
     setup.fps = options.fps;

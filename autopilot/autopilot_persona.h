@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tw {
 
@@ -25,5 +26,8 @@ struct Persona {
 const Persona* findPersona(std::string_view name);
 // "casual, focused, adwatcher".
 std::string personaList();
+// The names in a --persona list, "focused,casual" (several are compared side by side); empty
+// names between commas are dropped.
+std::vector<std::string> personaNames(std::string_view list);
 
 }  // namespace tw

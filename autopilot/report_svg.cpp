@@ -59,6 +59,12 @@ std::string header(const std::string& title, double height) {
          text(kWidth / 2, 28, title, "middle", 18);
 }
 
+// A filled circle: drawn as a circle element, which every renderer fills the same.
+std::string dot(double x, double y, const std::string& color) {
+  return "<circle cx=\"" + num(x) + "\" cy=\"" + num(y) + "\" r=\"4\" fill=\"" + color +
+         "\" stroke=\"#333\" stroke-width=\"0.5\"/>\n";
+}
+
 struct Scale {
   double from, to, pixelFrom, pixelTo;
   double operator()(double v) const {
@@ -103,6 +109,8 @@ std::string toSvg(const LineChart& chart) {
     extend(b.x, b.high);
   }
   for (const ChartLine& l : chart.lines) extend(l.x, l.y);
+  for (const ChartDot& d : chart.dots) extend({d.x}, {d.y});
+  for (const ChartMarker& m : chart.markers) extend({m.x}, {});
   const std::vector<double> xTicks = roundTicks(0, xMax, 8), yTicks = roundTicks(yMin, yMax, 6);
   const Scale sx{xTicks.front(), xTicks.back(), kLeft, kWidth - kRight};
   const Scale sy{yTicks.front(), yTicks.back(), kHeight - kBottom, kTop};
@@ -131,11 +139,14 @@ std::string toSvg(const LineChart& chart) {
   }
   double legendY = kTop + 8;
   for (const ChartLine& l : chart.lines) {
+    // A path of explicit moves and lines, no trailing separator: one reading for every renderer.
     const std::size_t n = std::min(l.x.size(), l.y.size());
-    std::string points;
-    for (std::size_t i = 0; i < n; ++i) points += num(sx(l.x[i])) + "," + num(sy(l.y[i])) + " ";
-    svg += "<polyline points=\"" + points + "\" fill=\"none\" stroke=\"" + l.color + "\" stroke-width=\"2\"" +
-           (l.dashed ? " stroke-dasharray=\"6 4\"" : "") + "/>\n";
+    std::string path;
+    for (std::size_t i = 0; i < n; ++i)
+      path += std::string(i == 0 ? "M" : " L") + num(sx(l.x[i])) + " " + num(sy(l.y[i]));
+    if (n > 0)
+      svg += "<path d=\"" + path + "\" fill=\"none\" stroke=\"" + l.color + "\" stroke-width=\"2\"" +
+             (l.dashed ? " stroke-dasharray=\"6 4\"" : "") + "/>\n";
     svg += "<line x1=\"" + num(kLeft + 12) + "\" y1=\"" + num(legendY) + "\" x2=\"" + num(kLeft + 36) +
            "\" y2=\"" + num(legendY) + "\" stroke=\"" + l.color + "\" stroke-width=\"2\"" +
            (l.dashed ? " stroke-dasharray=\"6 4\"" : "") + "/>\n";
@@ -147,6 +158,22 @@ std::string toSvg(const LineChart& chart) {
            "\" width=\"24\" height=\"12\" fill=\"" + b.color + "\"/>\n";
     svg += text(kLeft + 42, legendY + 4, b.name, "start");
     legendY += 18;
+  }
+  std::vector<std::string> legendColors;
+  for (const ChartDot& d : chart.dots) {
+    svg += dot(sx(d.x), sy(d.y), d.color);
+    if (d.legend.empty() ||
+        std::find(legendColors.begin(), legendColors.end(), d.color) != legendColors.end())
+      continue;
+    legendColors.push_back(d.color);
+    svg += dot(kLeft + 24, legendY, d.color);
+    svg += text(kLeft + 42, legendY + 4, d.legend, "start");
+    legendY += 18;
+  }
+  for (const ChartMarker& m : chart.markers) {
+    svg += "<line x1=\"" + num(sx(m.x)) + "\" y1=\"" + num(kTop) + "\" x2=\"" + num(sx(m.x)) + "\" y2=\"" +
+           num(kHeight - kBottom) + "\" stroke=\"" + m.color + "\" stroke-width=\"1.5\"/>\n";
+    svg += text(sx(m.x) - 4, kTop + 12, m.label, "end", 12, (" fill=\"" + m.color + "\"").c_str());
   }
   return svg + "</svg>\n";
 }

@@ -27,12 +27,29 @@ struct ChartBand {
   std::string color = "#cfe3f7";
 };
 
+// A dot on the chart (a purchase on the cash line); dots of one colour share a legend entry.
+struct ChartDot {
+  double x = 0;
+  double y = 0;
+  std::string color = "#e67e22";
+  std::string legend;  // the legend's text for its colour; empty: no legend entry
+};
+
+// A labelled vertical line across the chart at `x` ("nothing left to buy").
+struct ChartMarker {
+  double x = 0;
+  std::string label;
+  std::string color = "#c0392b";
+};
+
 struct LineChart {
   std::string title;
   std::string xLabel;
   std::string yLabel;
   std::vector<ChartBand> bands;  // drawn first, under the lines
   std::vector<ChartLine> lines;
+  std::vector<ChartDot> dots;        // over the lines
+  std::vector<ChartMarker> markers;  // over everything
 };
 
 struct ChartBar {

@@ -38,4 +38,14 @@ Json batchSummary(const std::vector<BatchRun>& runs);
 bool writeBatchReport(const std::filesystem::path& dir, const std::vector<BatchRun>& runs,
                       std::string& error);
 
+// One persona's batch, for the table that compares personas.
+struct PersonaBatch {
+  std::string persona;
+  Json summary;  // batchSummary of its runs
+};
+
+// personas.csv: a row per figure, the personas' median, p10 and p90 side by side.
+bool writePersonaTable(const std::filesystem::path& dir, const std::vector<PersonaBatch>& batches,
+                       std::string& error);
+
 }  // namespace tw

@@ -32,7 +32,7 @@ void BusinessObserver::begin(BusinessView& view) {
   for (const BusinessLock& l : view.locks) {
     const ObjectLock* lock = l.lock.get();
     lockPrices_.push_back(lock ? lock->unlockPrice : 0);
-    UnlockTime u{l.name, lock ? lock->unlockPrice : 0, std::nullopt, false};
+    UnlockTime u{l.name, lock ? lock->unlockPrice : 0, std::nullopt, false, "", false};
     if (lock && isUnlocked(view.world(), *lock)) u.unlockedBefore = true;
     unlocks_.push_back(u);
   }

@@ -56,6 +56,11 @@ void BusinessStrategy::report(World& world, double runSeconds, RunRecord& run) {
   f["capacity"] = end.capacity;
   f["errands"] = stats.errands;
   f["failedWalks"] = stats.failedWalks;
+  // The unlocks are the purchases the report can place in time; the panels' rows are summed only.
+  for (const UnlockTime& u : run.unlocks)
+    if (u.seconds) run.purchases.push_back({*u.seconds, "lock", u.lock, u.price});
+  std::stable_sort(run.purchases.begin(), run.purchases.end(),
+                   [](const PurchaseMark& a, const PurchaseMark& b) { return a.seconds < b.seconds; });
   // A level without basins or chairs reports none of their figures.
   if (view_->hairStations.empty()) return;
   const BusinessObserver::HairServices hair = observer_.hairServices(*view_, runSeconds);

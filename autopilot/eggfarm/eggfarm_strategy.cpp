@@ -2,10 +2,15 @@
 #include "autopilot/eggfarm/eggfarm_strategy.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "autopilot/eggfarm/farm_names.h"
 #include "autopilot/run_record.h"
 #include "engine/world/world.h"
+#include "game/eggfarm/chicken.h"
+#include "game/eggfarm/egg_box.h"
 #include "game/eggfarm/egg_player_controller.h"
+#include "game/eggfarm/shelf_box.h"
 
 namespace tw {
 
@@ -64,6 +69,42 @@ void EggFarmStrategy::report(World& world, double runSeconds, RunRecord& run) {
   f["freeRewards"] = stats.freeRewards;
   f["errands"] = stats.errands;
   f["failedWalks"] = stats.failedWalks;
+  f["eggsWasted"] = std::max(0, end.eggsLaid - end.eggsSold - observer_.eggsUnpaid() - eggsInTheFarm());
+
+  recordPurchases(run);
+  run.nothingLeftSince = stats.nothingLeftSince;
+}
+
+int EggFarmStrategy::eggsInTheFarm() const {
+  int eggs = view_->carried() + observer_.eggsOnConveyors() + observer_.eggsWithCustomers();
+  for (const BoxStation& b : view_->boxes)
+    if (b.box) eggs += std::max(0, b.box->count);
+  for (const ShelfStation& s : view_->shelves)
+    if (s.shelf) eggs += std::max(0, s.shelf->count);
+  return eggs;
+}
+
+void EggFarmStrategy::recordPurchases(RunRecord& run) const {
+  const FarmPilotStats& stats = pilot_.stats();
+  for (const PanelPurchase& p : stats.purchases) {
+    const std::string kind(toString(p.kind));
+    const Chicken* chicken =
+        p.chicken < view_->chickens.size() ? view_->chickens[p.chicken].chicken.get() : nullptr;
+    const std::string name = p.kind == PurchaseKind::Capacity ? "carry slot"
+                             : chicken                        ? shownName(*chicken)
+                                                              : "hen";
+    // The clock a video does not stop adds up frame times: to the millisecond, as a player's watch.
+    run.purchases.push_back({std::round(p.seconds * 1000) / 1000, kind, name, p.price});
+    run.spentByKind[kind] += p.price;
+  }
+  for (std::size_t i = 0; i < run.unlocks.size(); ++i) {
+    const UnlockTime& u = run.unlocks[i];
+    const std::string kind = u.area ? "area" : "lock";
+    if (u.seconds) run.purchases.push_back({*u.seconds, kind, u.name, u.price});
+    if (i < observer_.lockSpending().size()) run.spentByKind[kind] += observer_.lockSpending()[i];
+  }
+  std::stable_sort(run.purchases.begin(), run.purchases.end(),
+                   [](const PurchaseMark& a, const PurchaseMark& b) { return a.seconds < b.seconds; });
 }
 
 }  // namespace tw

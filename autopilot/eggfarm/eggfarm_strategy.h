@@ -27,6 +27,11 @@ class EggFarmStrategy : public LevelStrategy {
   void report(World& world, double runSeconds, RunRecord& run) override;
 
  private:
+  // Eggs still in play at the end: carried, sliding, in boxes and on shelves, with customers.
+  int eggsInTheFarm() const;
+  // The run's purchases (panel clicks and unlocks) and the cash spent per kind.
+  void recordPurchases(RunRecord& run) const;
+
   FarmPilot pilot_;
   FarmObserver observer_;
   std::optional<FarmView> view_;

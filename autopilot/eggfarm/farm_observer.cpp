@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "autopilot/eggfarm/farm_names.h"
 #include "autopilot/eggfarm/farm_view.h"
 #include "engine/store/pref_store.h"
 #include "engine/world/world.h"
@@ -48,7 +49,9 @@ void FarmObserver::begin(FarmView& view) {
   for (const LockStation& l : view.locks) {
     const ObjectLock* lock = l.lock.get();
     lockPrices_.push_back(lock ? lock->unlockPrice : 0);
-    UnlockTime u{l.name, lock ? lock->unlockPrice : 0, std::nullopt, false};
+    lockSpentBy_.push_back(0);
+    UnlockTime u{l.name, lock ? lock->unlockPrice : 0,     std::nullopt,
+                 false,  lock ? shownName(*lock) : l.name, lock && opensArea(*lock)};
     if (lock && isUnlocked(view.world(), *lock)) u.unlockedBefore = true;
     unlocks_.push_back(u);
   }
@@ -62,7 +65,10 @@ void FarmObserver::afterFrame(FarmView& view, double runSeconds, int panelSpent)
   for (std::size_t i = 0; i < view.locks.size(); ++i) {
     const ObjectLock* lock = view.locks[i].lock.get();
     if (!lock) continue;
-    if (lock->unlockPrice < lockPrices_[i]) lockSpent_ += lockPrices_[i] - lock->unlockPrice;
+    if (lock->unlockPrice < lockPrices_[i]) {
+      lockSpent_ += lockPrices_[i] - lock->unlockPrice;
+      lockSpentBy_[i] += lockPrices_[i] - lock->unlockPrice;
+    }
     lockPrices_[i] = lock->unlockPrice;
   }
   const bool rowDue = runSeconds + 1e-9 >= static_cast<double>(nextRow_) * kSecondsPerRow;
@@ -90,6 +96,18 @@ MinuteRow FarmObserver::now(FarmView& view, int panelSpent) {
   row.cashEarned = row.cash - startCash_ + row.cashSpent;
   row.capacity = view.capacity();
   return row;
+}
+
+int FarmObserver::eggsOnConveyors() const {
+  return static_cast<int>(std::count_if(eggs_.begin(), eggs_.end(),
+                                        [](const Watched& w) { return w.object && isLaidEgg(*w.object); }));
+}
+
+int FarmObserver::eggsWithCustomers() const {
+  int eggs = 0;
+  for (const Customer& c : customers_)
+    if (c.customer && !c.paid) eggs += std::max(0, c.customer->count);
+  return eggs;
 }
 
 void FarmObserver::look(FarmView& view, double runSeconds) {

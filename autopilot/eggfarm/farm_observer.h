@@ -30,6 +30,12 @@ class FarmObserver {
   MinuteRow now(FarmView& view, int panelSpent);
   int minCash() const { return minCash_; }
   int eggsUnpaid() const { return eggsUnpaid_; }
+  // Cash paid into each lock (FarmView::locks' order), part payments included.
+  const std::vector<int>& lockSpending() const { return lockSpentBy_; }
+  // Laid eggs still sliding on a conveyor, not in a box yet.
+  int eggsOnConveyors() const;
+  // Eggs customers have taken and not paid for yet.
+  int eggsWithCustomers() const;
 
  private:
   void begin(FarmView& view);
@@ -56,6 +62,7 @@ class FarmObserver {
   int minCash_ = 0;
   int lockSpent_ = 0;
   std::vector<int> lockPrices_;
+  std::vector<int> lockSpentBy_;
   int eggsLaid_ = 0;
   int eggsSold_ = 0;
   int customersServed_ = 0;

@@ -16,6 +16,7 @@
 #include "game/eggfarm/ui_player_capacity_upgrade.h"
 #include "game/eggfarm/ui_revival.h"
 #include "game/eggfarm/ui_upgrade.h"
+#include "game/eggfarm/welcome_back_ledger.h"
 #include "game/shell/money_group.h"
 #include "game/shell/object_lock.h"
 #include "game/shell/ui_manager.h"
@@ -68,6 +69,8 @@ FarmPilot::FarmPilot(const Persona& persona, std::uint64_t seed)
 
 void FarmPilot::beforeFrame(FarmView& view, HudHands& hands) {
   if (!view.player() || !view.mover()) return;
+  // The welcome-back ledger covers the HUD: a player reads it and closes it first.
+  if (phase_ != Phase::BeforeTap && phase_ != Phase::Watching && closeLedger(view, hands)) return;
   switch (phase_) {
     case Phase::BeforeTap:
       tapToStart(view, hands);
@@ -107,6 +110,10 @@ void FarmPilot::tapToStart(FarmView& view, HudHands& hands) {
 
 void FarmPilot::choose(FarmView& view, HudHands& hands) {
   std::optional<Purchase> goal = nextPurchase(view, persona_, capacityOnOffer(view));
+  if (goal)
+    stats_.nothingLeftSince.reset();
+  else if (!stats_.nothingLeftSince)
+    stats_.nothingLeftSince = view.world().time().unscaledTime;
   if (goal && goal->price <= view.cash()) {
     if (goal->kind == PurchaseKind::Capacity) {
       if (buyCapacity(view, hands)) return;  // the next goal is looked at next frame
@@ -368,8 +375,7 @@ bool FarmPilot::upgrade(FarmView& view, HudHands& hands, double now) {
   if (goal && goal->index == errand_.index && goal->price <= view.cash() &&
       (goal->kind == PurchaseKind::Level || goal->kind == PurchaseKind::Speed)) {
     UiUpgrade* row = upgradeRow(panel, goal->kind);
-    int& counter = goal->kind == PurchaseKind::Level ? stats_.levelSteps : stats_.speedSteps;
-    if (row && clickToBuy(view, hands, row->btnBuyObj.get(), counter)) {
+    if (row && clickToBuy(view, hands, row->btnBuyObj.get(), goal->kind, errand_.index)) {
       lastClickAt_ = now;
       return false;
     }
@@ -402,7 +408,7 @@ bool FarmPilot::revive(FarmView& view, HudHands& hands, double now) {
   if (persona_.watchesVideos && !freeTried_ && startVideo(view, hands, revival->btnFreeObj.get()))
     return false;
   if (revival->price <= view.cash() &&
-      clickToBuy(view, hands, revival->btnBuyObj.get(), stats_.revivalsBought)) {
+      clickToBuy(view, hands, revival->btnBuyObj.get(), PurchaseKind::Revival, errand_.index)) {
     lastClickAt_ = now;
     return false;
   }
@@ -425,12 +431,13 @@ bool FarmPilot::buyCapacity(FarmView& view, HudHands& hands) {
       hud && hud->uiPlayerUpgrade
           ? HudHands::findBoundButton(*hud->uiPlayerUpgrade, "UiPlayerCapacityUpgrade", "Upgrade")
           : nullptr;
-  if (button && clickToBuy(view, hands, &button->gameObject(), stats_.capacityBought)) return true;
+  if (button && clickToBuy(view, hands, &button->gameObject(), PurchaseKind::Capacity, 0)) return true;
   capacityBlockedUntil_ = view.world().time().time + kUnreachableSeconds;
   return false;
 }
 
-bool FarmPilot::clickToBuy(FarmView& view, HudHands& hands, GameObject* button, int& counter) {
+bool FarmPilot::clickToBuy(FarmView& view, HudHands& hands, GameObject* button, PurchaseKind kind,
+                           std::size_t chicken) {
   const int before = view.cash();
   if (!hands.click(button)) return false;
   // The panels take the price at the click itself; a click that took nothing bought nothing,
@@ -438,8 +445,31 @@ bool FarmPilot::clickToBuy(FarmView& view, HudHands& hands, GameObject* button, 
   const int spent = before - view.cash();
   if (spent <= 0) return false;
   stats_.panelSpent += spent;
-  ++counter;
+  switch (kind) {
+    case PurchaseKind::Level:
+      ++stats_.levelSteps;
+      break;
+    case PurchaseKind::Speed:
+      ++stats_.speedSteps;
+      break;
+    case PurchaseKind::Revival:
+      ++stats_.revivalsBought;
+      break;
+    case PurchaseKind::Capacity:
+      ++stats_.capacityBought;
+      break;
+    case PurchaseKind::Lock:
+      break;
+  }
+  stats_.purchases.push_back({view.world().time().unscaledTime, kind, chicken, spent});
   return true;
+}
+
+bool FarmPilot::closeLedger(FarmView& view, HudHands& hands) {
+  const WelcomeBackLedger* ledger = view.ledger();
+  if (!ledger || !panelShown(ledger->panel)) return false;
+  GameObject& panel = *ledger->panel;
+  return hands.click(HudHands::findBoundButton(panel, "UiPanel", "Hide", &panel));
 }
 
 void FarmPilot::closePanel(HudHands& hands, GameObject* panel) {

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "autopilot/autopilot_persona.h"
 #include "autopilot/eggfarm/farm_goals.h"
@@ -28,6 +29,15 @@ class FarmView;
 class HudHands;
 class World;
 
+// A purchase made at a panel: when (run seconds, the clock a video does not stop), what and
+// for which chicken (an index into FarmView::chickens; 0 for capacity), and what it took.
+struct PanelPurchase {
+  double seconds = 0;
+  PurchaseKind kind = PurchaseKind::Capacity;
+  std::size_t chicken = 0;
+  int price = 0;
+};
+
 // What the autopilot did that the game's state does not show afterwards.
 struct FarmPilotStats {
   int panelSpent = 0;  // cash paid at panels (capacity, chicken steps, revivals); locks are watched
@@ -39,6 +49,9 @@ struct FarmPilotStats {
   int freeRewards = 0;    // free offers that granted their reward
   int errands = 0;
   int failedWalks = 0;
+  std::vector<PanelPurchase> purchases;
+  // Since when the goal list has been empty (nothing left to buy); none while it is not.
+  std::optional<double> nothingLeftSince;
 };
 
 class FarmPilot {
@@ -88,9 +101,13 @@ class FarmPilot {
 
   bool capacityOnOffer(FarmView& view) const;
   bool buyCapacity(FarmView& view, HudHands& hands);
-  // Clicks `button` and books the cash it took; true when it bought something.
-  bool clickToBuy(FarmView& view, HudHands& hands, GameObject* button, int& counter);
+  // Clicks `button` and books the cash it took as a purchase of `kind`; true when it bought
+  // something.
+  bool clickToBuy(FarmView& view, HudHands& hands, GameObject* button, PurchaseKind kind,
+                  std::size_t chicken);
   void closePanel(HudHands& hands, GameObject* panel);
+  // Clicks the welcome-back ledger's close button while it is shown; true when it did.
+  bool closeLedger(FarmView& view, HudHands& hands);
   bool startVideo(FarmView& view, HudHands& hands, GameObject* freeButton);
 
   Persona persona_;

@@ -9,6 +9,7 @@
 #include "game/eggfarm/egg_box.h"
 #include "game/eggfarm/egg_player_controller.h"
 #include "game/eggfarm/shelf_box.h"
+#include "game/eggfarm/welcome_back_ledger.h"
 #include "game/shell/carrying_player.h"
 #include "game/shell/money_group.h"
 #include "game/shell/object_lock.h"
@@ -35,6 +36,8 @@ FarmView FarmView::find(World& world) {
     view.mover_ = p->gameObject().getComponent<CharacterMover>();
     view.ways_ = SpotWays(world, &p->gameObject());
   }
+
+  view.ledger_ = world.findObjectOfType<WelcomeBackLedger>(true);
 
   std::vector<GameObject*> triggers;
   for (std::size_t i = 0; i < world.rootCount(); ++i) collectTriggers(world.root(i), triggers);

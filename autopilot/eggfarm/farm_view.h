@@ -25,6 +25,7 @@ class GameObject;
 class MoneyGroup;
 class ObjectLock;
 class ShelfBox;
+class WelcomeBackLedger;
 class World;
 
 struct BoxStation {
@@ -65,6 +66,9 @@ class FarmView {
   EggPlayerController* player() const { return player_.get(); }
   CharacterMover* mover() const { return mover_.get(); }
 
+  // The HUD's welcome-back ledger, when the level has one.
+  WelcomeBackLedger* ledger() const { return ledger_.get(); }
+
   int cash() const;
   // Items on the carry stack (not those still flying onto it).
   int carried() const;
@@ -92,6 +96,7 @@ class FarmView {
   World* world_ = nullptr;
   Ref<EggPlayerController> player_;
   Ref<CharacterMover> mover_;
+  Ref<WelcomeBackLedger> ledger_;
   SpotWays ways_;
 };
 

@@ -51,7 +51,8 @@ void MiningStrategy::begin() {
   lastCoins_ = coin::toMicros(view_->coins());
   for (const MiningLock& l : view_->locks) {
     const PaidStation* s = l.station.get();
-    UnlockTime u{s ? s->gameObject().path() : std::string(), s ? s->unlockPrice : 0, std::nullopt, false};
+    UnlockTime u{
+        s ? s->gameObject().path() : std::string(), s ? s->unlockPrice : 0, std::nullopt, false, {}, false};
     u.unlockedBefore = s && s->IsUnlocked();
     unlocks_.push_back(u);
   }

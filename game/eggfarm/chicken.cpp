@@ -22,7 +22,6 @@ constexpr float kSideSlide = -1.2f;
 constexpr float kSideSlideSeconds = 2.0f;
 constexpr float kConveyorSlide = 10.0f;
 constexpr float kConveyorSlideSeconds = 20.0f;
-constexpr int kPriceStep = 200;
 }  // namespace
 
 // --- Saved values ----------------------------------------------------------------------------
@@ -57,14 +56,25 @@ int Chicken::GetAge() {
   return static_cast<int>(std::max<std::int64_t>(age, 1));
 }
 
+std::int64_t Chicken::deathTime() const {
+  const std::int64_t born = bornTime();
+  return born == 0 ? 0 : born + static_cast<std::int64_t>(GetMaxAge()) * kSecondsPerDay;
+}
+
+int Chicken::priceStep() const {
+  // A step the checker refuses never makes an upgrade free or its price overflow.
+  return upgradePriceStep >= 1 && upgradePriceStep <= kMaxUpgradePriceStep ? upgradePriceStep
+                                                                           : kDefaultUpgradePriceStep;
+}
+
 int Chicken::GetUpgradePriceForLevel() const {
   const int level = GetLevel();
-  return level < maxLevel ? kPriceStep * level : 0;
+  return level < maxLevel ? priceStep() * level : 0;
 }
 
 int Chicken::GetUpgradePriceForSpeed() const {
   const int speed = speedLevel();
-  return speed < kMaxSpeedLevel ? kPriceStep * speed + kPriceStep : 0;
+  return speed < kMaxSpeedLevel ? priceStep() * speed + priceStep() : 0;
 }
 
 // --- Texts -----------------------------------------------------------------------------------
@@ -237,6 +247,9 @@ void Chicken::layEgg(float direction) {
 // --- Content ---------------------------------------------------------------------------------
 
 void Chicken::checkContent(std::vector<std::string>& problems) const {
+  if (upgradePriceStep < 1 || upgradePriceStep > kMaxUpgradePriceStep)
+    problems.push_back("Chicken's upgradePriceStep " + std::to_string(upgradePriceStep) +
+                       " is not from 1 to " + std::to_string(kMaxUpgradePriceStep));
   if (!animator) {
     problems.push_back("Chicken has no animator");
   } else {

@@ -36,6 +36,9 @@ class Chicken : public Component {
   static constexpr int baseMaxAge = 3;  // days a level-1 chicken lives
   static constexpr int kMaxSpeedLevel = 4;
   static constexpr std::int64_t kSecondsPerDay = 86400;
+  static constexpr int kDefaultUpgradePriceStep = 200;
+  // Keeps the dearest step, speed level 4 (5 steps), well inside an int.
+  static constexpr int kMaxUpgradePriceStep = 1'000'000;
   static constexpr const char* kLevelSuffix = "_level";
   static constexpr const char* kSpeedSuffix = "_speed";
   static constexpr const char* kBornSuffix = "_born";
@@ -60,6 +63,10 @@ class Chicken : public Component {
   Ref<EggBlock> block;
   Ref<EggPlayerController> playerController;
   int currSpeed = maxSpeed;  // the laying interval in seconds
+  // What one upgrade step costs: level L -> L + 1 costs step x L, speed level S -> S + 1 step x
+  // S + step. 200 for every hen that leaves it as it is; the later areas' hens set dearer steps,
+  // so their upgrades come after the first farm's instead of all at one price.
+  int upgradePriceStep = kDefaultUpgradePriceStep;
 
   void Start() override;
   // Ends the life of a chicken whose last day has just run out.
@@ -94,6 +101,9 @@ class Chicken : public Component {
 
   // Whether the chicken is in its living state (laying, counted by the player).
   bool isLiving() const { return living_; }
+  // The first UTC second at which it is dead of old age, by its saved birth; 0 while it has not
+  // been born. Read only: asking never gives birth.
+  std::int64_t deathTime() const;
 
   void checkContent(std::vector<std::string>& problems) const override;
 
@@ -117,6 +127,7 @@ class Chicken : public Component {
         .field("block", &Chicken::block)
         .field("playerController", &Chicken::playerController)
         .field("currSpeed", &Chicken::currSpeed)
+        .field("upgradePriceStep", &Chicken::upgradePriceStep)
         .method("UpgradeLevel", &Chicken::UpgradeLevel)
         .method("UpgradeSpeed", &Chicken::UpgradeSpeed)
         .method("Revival", &Chicken::Revival)
@@ -125,6 +136,7 @@ class Chicken : public Component {
 
  private:
   int speedLevel() const;
+  int priceStep() const;
   std::int64_t bornTime() const;
   std::int64_t now() const;
   // Enters the living or the dead state, whichever the age says, and shows it.

@@ -9,10 +9,12 @@
 #include "game/eggfarm/egg_customer.h"
 #include "game/eggfarm/egg_customer_manager.h"
 #include "game/eggfarm/egg_player_controller.h"
+#include "game/eggfarm/last_day_warning.h"
 #include "game/eggfarm/shelf_box.h"
 #include "game/eggfarm/ui_player_capacity_upgrade.h"
 #include "game/eggfarm/ui_revival.h"
 #include "game/eggfarm/ui_upgrade.h"
+#include "game/eggfarm/welcome_back_ledger.h"
 
 namespace tw {
 
@@ -29,6 +31,8 @@ void registerEggfarmComponents() {
   registerComponent<UiUpgrade>();
   registerComponent<UiRevival>();
   registerComponent<UiPlayerCapacityUpgrade>();
+  registerComponent<WelcomeBackLedger>();
+  registerComponent<LastDayWarning>();
   EggPlayerController::registerStations();
 }
 

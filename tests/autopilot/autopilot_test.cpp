@@ -36,6 +36,26 @@ TEST(BalanceGate, aFreshSaveReachesItsFirstUnlockWithinTheMeasuredBudget) {
   EXPECT_LE(first["median"].get<double>(), kFirstUnlockMedianBudget);
 }
 
+// The farm's first hour, focused, seeds 1 to 8: the waits between two purchases that change the
+// farm (a lock, an area). Measured (docs/autopilot.md): median 12.6 to 13.1 min, longest 21.9
+// to 22.3 min (the wait for the second farm's third hen). The same bounds hold over three
+// hours (scripts/check-pacing); content that leaves the farm with nothing new for half an hour
+// fails here.
+constexpr double kUnlockGapMedianBudget = 15 * 60;
+constexpr double kUnlockGapLongestBudget = 30 * 60;
+
+TEST(BalanceGate, theFirstHourUnlocksSomethingNewEveryQuarterHourAndNeverWaitsHalfAnHour) {
+  const BotRun r = runSim(kFarm + "--persona focused --runs 8 --jobs 4 --seed 1 --hours 1");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  for (const Json& run : r.json["bot"]["perRun"]) {
+    const Json& f = run["figures"];
+    SCOPED_TRACE("seed " + run["seed"].dump());
+    EXPECT_LE(f["unlockGapMedianSeconds"].get<double>(), kUnlockGapMedianBudget);
+    EXPECT_LE(f["unlockGapLongestSeconds"].get<double>(), kUnlockGapLongestBudget);
+    EXPECT_EQ(f["somethingLeftToBuy"], 1);
+  }
+}
+
 TEST(Autopilot, buysAtLocksPanelsAndTheHudWithoutTheCashEverGoingNegative) {
   const auto dir = freshDir("buys");
   const BotRun r = runSim(kFarm + "--seconds 240 --report " + quote(dir.string()) + deadHenWithCash());
@@ -109,6 +129,20 @@ TEST(Autopilot, eachPersonaRevivesTheDeadChickenItsOwnWay) {
     // Revived either way: born again during the run.
     EXPECT_GE(r.json["prefs"]["Farm_Row1_Hen_born"].get<long long>(), 1767225600) << c.persona;
   }
+}
+
+TEST(Autopilot, closesTheWelcomeBackLedgerAsAPlayerWouldAndPlaysOn) {
+  // A save last played three days ago: the ledger opens after the tap and covers the HUD.
+  const std::string prefs = std::string(TW_SOURCE_DIR) + "/tests/game/content/scripts/ledger_days_later.json";
+  const BotRun r = runSim(kFarm + "--seconds 120 --prefs " + quote(prefs) + " --watch " +
+                          quote("HUD/WelcomeBack/Panel:active") + " --watch " +
+                          quote("HUD/WelcomeBack/Panel/Away:UiText.text"));
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.json["watch"]["HUD/WelcomeBack/Panel/Away:UiText.text"], "3 DAYS WENT BY") << "it was shown";
+  EXPECT_EQ(r.json["watch"]["HUD/WelcomeBack/Panel:active"], false);
+  // The dead hen is revived (it has the cash), and the farm is played from there.
+  EXPECT_EQ(figures(r)["revivalsBought"], 1);
+  EXPECT_GT(figures(r)["eggsSold"].get<int>(), 0);
 }
 
 TEST(Autopilot, theCasualPlayerIdlesBetweenErrandsAndTheFocusedOneDoesNot) {
@@ -273,12 +307,17 @@ TEST(Report, theFolderHoldsAMinuteByMinuteTimelineTwoChartsAndTheSummary) {
             "locksUnlocked,"
             "cashEarned,cashSpent,capacity");
   EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 5);  // the header and minutes 0 to 3
-  for (const char* chart : {"cash.svg", "unlocks.svg"}) {
-    const std::string svg = readFile(dir / chart);
+  for (const char* chart : {"cash", "unlocks", "spending"}) {
+    const std::string svg = readFile(dir / (std::string(chart) + ".svg"));
     EXPECT_EQ(svg.rfind("<svg", 0), 0u) << chart;
     EXPECT_NE(svg.find("</svg>"), std::string::npos) << chart;
+    EXPECT_EQ(readFile(dir / (std::string(chart) + ".png")).substr(1, 3), "PNG") << chart;
   }
-  EXPECT_NE(readFile(dir / "unlocks.svg").find("Farm/Row3Lock"), std::string::npos);
+  // The first lock's purchase sits on the cash line.
+  EXPECT_NE(readFile(dir / "cash.svg").find("bought: lock"), std::string::npos);
+  // Locks by what their signs say, not by object paths.
+  EXPECT_NE(readFile(dir / "unlocks.svg").find("NEW CHICKEN, EGG FARM"), std::string::npos);
+  EXPECT_EQ(readFile(dir / "unlocks.svg").find("Farm/Row3Lock"), std::string::npos);
 
   const Json summary = Json::parse(readFile(dir / "summary.json"));
   EXPECT_EQ(summary, [&] {
@@ -290,6 +329,25 @@ TEST(Report, theFolderHoldsAMinuteByMinuteTimelineTwoChartsAndTheSummary) {
                           "customersServed", "livingChickens", "locksUnlocked", "minCash"})
     EXPECT_TRUE(summary["figures"].contains(key)) << key;
   EXPECT_EQ(r.json["bot"]["report"], dir.string());
+  // Every purchase is placed in time, and the spending per kind adds up to the cash spent.
+  const Json& f = summary["figures"];
+  int spentByKind = 0;
+  for (const char* key : {"spentOnLocks", "spentOnAreas", "spentOnLevels", "spentOnSpeeds", "spentOnCapacity",
+                          "spentOnRevivals"})
+    spentByKind += f[key].get<int>();
+  EXPECT_EQ(spentByKind, f["cashSpent"].get<int>());
+  int bought = 0;
+  for (const Json& p : summary["purchases"]) {
+    EXPECT_GT(p["seconds"].get<double>(), 0) << p;
+    EXPECT_LE(p["seconds"].get<double>(), 180) << p;
+    if (p["kind"] == "lock") {
+      EXPECT_EQ(p["name"], "NEW CHICKEN, EGG FARM") << p;
+    }
+    bought += p["price"].get<int>();
+  }
+  EXPECT_EQ(bought, f["cashSpent"].get<int>());  // nothing half paid in three minutes
+  EXPECT_EQ(f["somethingLeftToBuy"], 1);
+  EXPECT_LE(f["eggsSold"].get<int>() + f["eggsWasted"].get<int>(), f["eggsLaid"].get<int>());
   // Cash per game hour is what was earned, scaled to an hour.
   EXPECT_DOUBLE_EQ(summary["figures"]["cashPerGameHour"].get<double>(),
                    summary["figures"]["cashEarned"].get<double>() * 3600 / 180);
@@ -311,13 +369,44 @@ TEST(Runs, aBatchGivesMedianAndPercentilesOverSeedsAndEachRunMatchesItsSingleRun
   for (const Json& run : bot["perRun"]) each.push_back(run["figures"]["customersServed"].get<double>());
   std::sort(each.begin(), each.end());
   EXPECT_DOUBLE_EQ(served["median"].get<double>(), each[1]);
-  for (const char* file : {"summary.json", "timeline.csv", "cash.svg", "unlocks.svg"})
+  for (const char* file : {"summary.json", "timeline.csv", "cash.svg", "unlocks.svg", "spending.svg",
+                           "cash.png", "unlocks.png", "spending.png"})
     EXPECT_TRUE(std::filesystem::exists(dir / file)) << file;
+  EXPECT_EQ(bot["unlocks"][0]["name"], "NEW CHICKEN, EGG FARM");  // as its sign says
 
   const BotRun single =
       runSim(kFarm + "--seconds 120 --seed 21 --report " + quote((dir / "single").string()));
   ASSERT_EQ(single.exitCode, 0) << single.err;
   EXPECT_EQ(readFile(dir / "seed-21" / "summary.json"), readFile(dir / "single" / "summary.json"));
+}
+
+TEST(Runs, severalPersonasAreComparedInOneTableEachColumnFromItsOwnBatch) {
+  const auto dir = freshDir("personas");
+  const BotRun both = runSim(kFarm + "--seconds 90 --seed 3 --runs 1 --persona focused,casual --report " +
+                             quote(dir.string()));
+  ASSERT_EQ(both.exitCode, 0) << both.err;
+  const std::string table = readFile(dir / "personas.csv");
+  EXPECT_EQ(table.substr(0, table.find('\n')),
+            "figure,focused_median,focused_p10,focused_p90,casual_median,casual_p10,casual_p90");
+  // The row of a figure holds each persona's own batch: focused, then casual.
+  const auto rowOf = [&](const std::string& figure) {
+    const std::size_t at = table.find("\n" + figure + ",");
+    return at == std::string::npos ? std::string() : table.substr(at + 1, table.find('\n', at + 1) - at - 1);
+  };
+  const Json& personas = both.json["bot"]["personas"];
+  for (const char* persona : {"focused", "casual"})
+    EXPECT_EQ(Json::parse(readFile(dir / persona / "summary.json"))["persona"], persona);
+  std::ostringstream expected;
+  expected << "errands";
+  for (const char* persona : {"focused", "casual"}) {
+    const Json& s = personas[persona]["figures"]["errands"];
+    expected << "," << s["median"].get<double>() << "," << s["p10"].get<double>() << ","
+             << s["p90"].get<double>();
+  }
+  EXPECT_EQ(rowOf("errands"), expected.str());
+  // A casual player idles between errands, so the two columns differ.
+  EXPECT_GT(personas["focused"]["figures"]["errands"]["median"].get<double>(),
+            personas["casual"]["figures"]["errands"]["median"].get<double>());
 }
 
 TEST(Runs, aRunThatFailsFailsTheBatchAndItsErrorIsPassedOn) {
@@ -394,6 +483,9 @@ TEST(Options, combinationsThatMakeNoSenseAreRefusedWithAClearMessage) {
       {"--level eggfarm --seconds 1 --report /tmp/x", "go with --bot"},
       {"--level eggfarm --seconds 1 --bot --runs 0", "--runs and --jobs must be 1 or more"},
       {"--level eggfarm --seconds 1 --bot --runs 2 --save /tmp/x.db", "leave --save out"},
+      {"--level eggfarm --seconds 1 --bot --persona focused,nobody", "no persona \"nobody\""},
+      {"--level eggfarm --seconds 1 --bot --persona focused,casual,focused", "named twice"},
+      {"--level eggfarm --seconds 1 --bot --persona focused,casual --save /tmp/x.db", "leave --save out"},
       {"--level demo --seconds 1 --bot", "\"demo\" has no autopilot strategy"},
       {"--level demo --seconds 0.05 --bot", "\"demo\" has no autopilot strategy"},
   };

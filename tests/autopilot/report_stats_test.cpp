@@ -71,9 +71,9 @@ TEST(Chart, namesAreEscapedAndMissingBarsSaySo) {
   EXPECT_NE(svg.find("not reached"), std::string::npos);
   EXPECT_EQ(svg.find("<&>"), std::string::npos);
 
-  LineChart lines{"Cash", "minutes", "cash", {}, {{"cash", {0, 1, 2}, {0, 5, 3}, "#000", false}}};
+  LineChart lines{"Cash", "minutes", "cash", {}, {{"cash", {0, 1, 2}, {0, 5, 3}, "#000", false}}, {}, {}};
   const std::string line = toSvg(lines);
-  EXPECT_NE(line.find("<polyline points=\""), std::string::npos);
+  EXPECT_NE(line.find("<path d=\"M"), std::string::npos);
   EXPECT_EQ(toSvg(lines), line);  // same chart, same bytes
 }
 

@@ -154,8 +154,9 @@ TEST_F(EggFarmWorld, customersReachEverySpotAndPayInItsAreaOnTheirWayOut) {
         for (float dx = -half.x; dx <= half.x + 1e-4f; dx += half.x / 4)
           for (float dz = -half.z; dz <= half.z + 1e-4f; dz += half.z / 4) {
             const glm::vec3 standing = spot->gameObject().position() + glm::vec3(dx, 0, dz);
-            EXPECT_EQ(payAt(standing), nullptr)
-                << "a customer standing at " << where << " is already inside a pay point";
+            const BoxCollider* inside = payAt(standing);
+            EXPECT_EQ(inside, nullptr) << "a customer standing at " << where << " is already inside "
+                                       << (inside ? pathOf(inside->gameObject()) : std::string());
           }
       }
       const EggBlock* area = spot->gameObject().getComponentInParent<EggBlock>();

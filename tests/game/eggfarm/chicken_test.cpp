@@ -3,6 +3,7 @@
 // runs (no laying after it, no second laying sequence or double count after a revival).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <set>
@@ -582,6 +583,44 @@ TEST_F(ChickenTest, aDeadChickenWhoseLevelUpgradeGivesItMoreDaysLivesAgain) {
   EXPECT_FALSE(shown(c.revivalTrigger));
   EXPECT_EQ(text(c.ageText), "Age: 4/5");
   EXPECT_FALSE(layingTimes(c, 11, true).empty());
+}
+
+TEST_F(ChickenTest, aDearerPriceStepScalesEveryUpgradeAndAStepTheCheckerRefusesKeepsTheUsualOne) {
+  struct StepCase {
+    int step;
+    int levelPrices[2];  // levels 1 and 2
+    int speedPrices[4];  // speed levels 0 to 3
+    bool refused;
+  };
+  const StepCase cases[] = {
+      {200, {200, 400}, {200, 400, 600, 800}, false},  // what a hen that sets nothing costs
+      {350, {350, 700}, {350, 700, 1050, 1400}, false},
+      // Never free, never overflowing: a broken step costs what the usual one does.
+      {0, {200, 400}, {200, 400, 600, 800}, true},
+      {-50, {200, 400}, {200, 400, 600, 800}, true},
+      {Chicken::kMaxUpgradePriceStep + 1, {200, 400}, {200, 400, 600, 800}, true},
+  };
+  for (const StepCase& c : cases) {
+    SCOPED_TRACE("step " + std::to_string(c.step));
+    Chicken& hen = chicken("Step" + std::to_string(c.step + 100));
+    hen.upgradePriceStep = c.step;
+    run(kFrame);
+    for (int l = 0; l < 2; ++l) {
+      EXPECT_EQ(hen.GetUpgradePriceForLevel(), c.levelPrices[l]);
+      hen.UpgradeLevel();
+    }
+    for (int s = 0; s < 4; ++s) {
+      EXPECT_EQ(hen.GetUpgradePriceForSpeed(), c.speedPrices[s]);
+      hen.UpgradeSpeed();
+    }
+    std::vector<std::string> problems;
+    hen.checkContent(problems);
+    EXPECT_EQ(
+        std::any_of(problems.begin(), problems.end(),
+                    [](const std::string& p) { return p.find("upgradePriceStep") != std::string::npos; }),
+        c.refused)
+        << ::testing::PrintToString(problems);
+  }
 }
 
 // --- Content ---------------------------------------------------------------------------------
