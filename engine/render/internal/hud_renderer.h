@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <glm/glm.hpp>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@ struct ImFont;
 
 namespace tw {
 class DesktopInput;
+class IconSet;
 class GameObject;
 class World;
 }  // namespace tw
@@ -25,6 +27,9 @@ namespace tw::gl {
 
 class HudRenderer {
  public:
+  HudRenderer();
+  ~HudRenderer();
+
   // Adds the HUD fonts to ImGui's atlas (before the backend builds its texture). Without the
   // TrueType files ImGui's built-in font stands in and `warning` says so.
   void loadFonts(const std::filesystem::path& contentRoot, std::string& warning);
@@ -48,6 +53,10 @@ class HudRenderer {
 
   ImFont* bold_ = nullptr;
   ImFont* regular_ = nullptr;
+  // Images whose sprite the icon set names draw that glyph of `icon_`, tinted by their colour.
+  ImFont* icon_ = nullptr;
+  std::unique_ptr<IconSet> icons_;
+  std::vector<unsigned short> iconRanges_;  // the atlas reads them until it is built
 };
 
 }  // namespace tw::gl

@@ -187,8 +187,8 @@ TEST_P(PlayScreenshot, AFewSecondsOfTheSalonShowItsFloorTheDeskAndTheHud) {
   ASSERT_FALSE(image.empty()) << shot;
   EXPECT_EQ(image.width, 1280);
   EXPECT_EQ(image.height, 720);
-  // The warm tiles right of the desk, the desk's dark wooden front, the green cash icon of the
-  // top bar and the blue-grey settings button.
+  // The warm tiles right of the desk, the desk's dark wooden front, the gold cash icon of the
+  // top bar (a drawn note on the dark bar, not a flat square) and the blue-grey settings button.
   const glm::vec3 floor = image.mean(1000, 200, 1100, 260);
   const glm::vec3 desk = image.mean(510, 180, 590, 212);
   const glm::vec3 cashIcon = image.mean(30, 35, 60, 60);
@@ -198,8 +198,9 @@ TEST_P(PlayScreenshot, AFewSecondsOfTheSalonShowItsFloorTheDeskAndTheHud) {
   EXPECT_LT(desk.r + desk.g + desk.b, 0.8f);
   EXPECT_GT(desk.r, desk.b);
   EXPECT_GT(glm::length(floor - desk), 0.6f);
-  EXPECT_GT(cashIcon.g, cashIcon.r + 0.3f);
-  EXPECT_GT(cashIcon.g, cashIcon.b + 0.15f);
+  EXPECT_GT(cashIcon.r, cashIcon.b + 0.1f);
+  EXPECT_GT(cashIcon.g, cashIcon.b + 0.1f);
+  EXPECT_GT(image.brightnessDeviation(30, 35, 60, 60), 0.12f) << "a flat square instead of the icon";
   EXPECT_GT(settings.b, settings.r);
   EXPECT_GT(glm::length(settings - floor), 0.4f);
   std::filesystem::remove(shot);
