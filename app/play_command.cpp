@@ -215,6 +215,8 @@ int runPlay(const PlayOptions& options) {
 
     WindowSettings settings;
     settings.lowPower = options.lowPower;
+    settings.width = options.windowWidth;
+    settings.height = options.windowHeight;
     settings.contentRoot = content.root;
     std::string error;
     std::unique_ptr<GameWindow> window = GameWindow::open(settings, error);

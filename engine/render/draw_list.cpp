@@ -81,6 +81,7 @@ void DrawList::clear() {
   particles.clear();
   time = 0;
   veil = {};
+  overlayCovers.clear();
 }
 
 ShaderKind shaderKindOf(const MeshRenderer& renderer, const MaterialLibrary* library) {

@@ -16,6 +16,7 @@
 #include "engine/render/mesh_data.h"
 #include "engine/render/particle_visuals.h"
 #include "engine/render/screen_veil.h"
+#include "engine/ui/ui_rect.h"
 #include "engine/visual/mesh_renderer.h"
 
 namespace tw {
@@ -90,6 +91,9 @@ struct DrawList {
   // The overlay's full-screen veil, drawn into every colour of the world (screen_veil.h); none
   // when its alpha is 0.
   ScreenVeil veil;
+  // The overlay's boxes over the world, in viewport pixels: labels fade under them
+  // (label_placement.h).
+  std::vector<ScreenRect> overlayCovers;
 
   void clear();
 };

@@ -23,6 +23,7 @@
 #include "engine/render/internal/hud_renderer.h"
 #include "engine/render/internal/scene_renderer.h"
 #include "engine/render/internal/sdl_vibrator.h"
+#include "engine/render/label_placement.h"
 #include "engine/render/screenshot.h"
 #include "engine/ui/ui_service.h"
 #include "engine/world/world.h"
@@ -363,6 +364,9 @@ bool GameWindow::runFrame(World& world) {
   const std::vector<GameObject*> elements = uiElementsInDrawOrder(world);
   const std::optional<FoundVeil> veil = findScreenVeil(elements);
   m.list.veil = veil ? veil->veil : ScreenVeil{};
+  m.list.overlayCovers =
+      overlayCovers(elements, glm::vec2(window),
+                    window.y > 0 ? static_cast<float>(drawable.y) / static_cast<float>(window.y) : 1.0f);
   m.hud.build(world, input_, glm::vec2(window), elements, veil);
   ImGui::Render();
   input_.setTyping(io.WantTextInput);
