@@ -129,6 +129,27 @@ LocalBounds subtreeBounds(const GameObject& object) {
 
 namespace {
 
+bool isPosedPart(const Animator& animator, const GameObject& child) {
+  return std::find(animator.posedParts.begin(), animator.posedParts.end(), child.name()) !=
+         animator.posedParts.end();
+}
+
+// What the pose moves, in the object's own axes: its named parts only when it names any.
+LocalBounds posedBounds(const GameObject& object, const Animator& animator) {
+  if (animator.posedParts.empty()) return subtreeBounds(object);
+  LocalBounds bounds;
+  bool any = false;
+  for (std::size_t i = 0; i < object.childCount(); ++i) {
+    const GameObject& child = *object.child(i);
+    if (isPosedPart(animator, child)) growBounds(child, child.localMatrix(), bounds, any);
+  }
+  return bounds;
+}
+
+}  // namespace
+
+namespace {
+
 // The ellipse that the item's mesh box covers on the ground: from the second moment of the
 // box's three half-axes projected onto the horizontal plane.
 void footprint(const DrawItem& item, glm::vec2& u, glm::vec2& v) {
@@ -228,8 +249,12 @@ void FrameGatherer::visit(const GameObject& object, const glm::mat4& parentMatri
   if (!object.activeInHierarchy()) return;
   glm::mat4 local = object.localMatrix();
   const Animator* animator = object.getComponent<Animator>();
-  if (animator && animator->enabled() && animatorNeedsPose(*animator))
-    local = local * animatorPose(*animator, subtreeBounds(object)).matrix();
+  const bool posed = animator && animator->enabled() && animatorNeedsPose(*animator);
+  // With named parts the pose moves those children alone; otherwise the whole object.
+  const bool partsOnly = posed && !animator->posedParts.empty();
+  glm::mat4 pose(1.0f);
+  if (posed) pose = animatorPose(*animator, posedBounds(object, *animator)).matrix();
+  if (posed && !partsOnly) local = local * pose;
   const glm::mat4 matrix = parentMatrix * local;
 
   for (const MeshRenderer* r : object.getComponents<MeshRenderer>()) {
@@ -260,7 +285,10 @@ void FrameGatherer::visit(const GameObject& object, const glm::mat4& parentMatri
     l.forward = axisOf(matrix, 2, {0, 0, 1});
     out.labels.push_back(std::move(l));
   }
-  for (std::size_t i = 0; i < object.childCount(); ++i) visit(*object.child(i), matrix, library, out);
+  for (std::size_t i = 0; i < object.childCount(); ++i) {
+    const GameObject& child = *object.child(i);
+    visit(child, partsOnly && isPosedPart(*animator, child) ? matrix * pose : matrix, library, out);
+  }
 }
 
 void FrameGatherer::gather(const World& world, glm::vec2 viewport, double deltaSeconds, DrawList& out) {

@@ -178,6 +178,29 @@ TEST_F(PoseTest, ADeadHenLiesOnItsSideOnTheGroundAndTheObjectIsNeverMoved) {
   EXPECT_EQ(hen->position(), position);
 }
 
+TEST_F(PoseTest, AHenWithNamedPartsLiesDownAloneWhileItsBeltAndLabelStay) {
+  MeshRenderer& belt = renderer("Belt", MeshShape::Box, hen);
+  belt.gameObject().setLocalPosition({-1, 0.1f, -2});
+  belt.gameObject().setLocalScale({0.4f, 0.2f, 2});
+  GameObject& info = world.createObject("Info", hen);
+  info.setLocalPosition({0, 1.5f, 0});
+  info.addComponent<WorldLabel>().text = "Age: 3/3";
+  animator->posedParts = {"Body"};
+  const DrawList upright = gather();
+  animator->setTrigger("Dead");
+  for (int i = 0; i < 60; ++i) world.step(kFrame);
+  ASSERT_EQ(animator->currentStateName(), "Dead");
+  const DrawList dead = gather();
+  ASSERT_EQ(dead.items.size(), 2u);
+  const DrawItem& body = dead.items[0];
+  EXPECT_NEAR(std::abs(body.model[1].y), 0.0f, 1e-3f) << "the body lies on its side";
+  EXPECT_NEAR(body.boundsMin.y, 0.0f, 1e-3f) << "resting on the ground by its own bounds";
+  EXPECT_EQ(dead.items[1].model, upright.items[1].model) << "the belt does not tip over with it";
+  ASSERT_EQ(dead.labels.size(), 1u);
+  EXPECT_EQ(dead.labels[0].position, upright.labels[0].position);
+  EXPECT_EQ(dead.labels[0].up, upright.labels[0].up);
+}
+
 TEST_F(PoseTest, ARunningPoseBobsWhileTimeRunsAndFreezesWithTheTimeScale) {
   animator->setTrigger("Run");
   world.step(kFrame);
