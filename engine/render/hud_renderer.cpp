@@ -319,9 +319,42 @@ void HudRenderer::drawElements(const std::vector<GameObject*>& elements, Desktop
     }
     if (const UiInputField* field = object->getComponent<UiInputField>(); field && field->enabled())
       fillRect(dl, rect, {1, 1, 1, field->canEdit() ? 0.95f : 0.6f}, 8 * s, under);
-    if (const UiText* text = object->getComponent<UiText>(); text && text->enabled())
-      drawText(dl, bold_, text->fontSize * s, rect, text->text, text->alignment, text->color, under);
+    if (const UiText* text = object->getComponent<UiText>(); text && text->enabled()) {
+      if (text->showRise)
+        drawCounter(dl, *text, rect, s, under);
+      else
+        drawText(dl, bold_, text->fontSize * s, rect, text->text, text->alignment, text->color, under);
+    }
   }
+  // A counter gone from the screen forgets its number: shown again, it starts afresh.
+  std::erase_if(counters_, [this](const auto& entry) { return entry.second.frame != frame_; });
+  ++frame_;
+}
+
+void HudRenderer::drawCounter(ImDrawList* dl, const UiText& text, const ScreenRect& rect, float s,
+                              const ScreenVeil* veil) {
+  SeenCounter& seen = counters_[&text];
+  seen.frame = frame_;
+  const double now = ImGui::GetTime();
+  seen.rise.see(text.text, now);
+  // The pop grows the counter about the side it is aligned to, so it never slides sideways.
+  const float pop = seen.rise.popScale(now);
+  ScreenRect popped = rect;
+  popped.size *= pop;
+  const float across = text.alignment == UiTextAlignment::Left    ? 0
+                       : text.alignment == UiTextAlignment::Right ? 1
+                                                                  : 0.5f;
+  popped.min = rect.min + (rect.size - popped.size) * glm::vec2(across, 0.5f);
+  drawText(dl, bold_, text.fontSize * s * pop, popped, text.text, text.alignment, text.color, veil);
+  float progress = 0;
+  const std::string& rise = seen.rise.floating(now, progress);
+  if (rise.empty()) return;
+  // The "+N" drifts down from the counter and fades, over the world below the top bar.
+  const float size = text.fontSize * s * 0.8f;
+  const ScreenRect at{{rect.min.x, rect.max().y + progress * 40 * s}, {rect.size.x, size * 1.2f}};
+  Color color = text.color;
+  color.a *= 1 - progress;
+  drawText(ImGui::GetForegroundDrawList(), bold_, size, at, rise, text.alignment, color);
 }
 
 void HudRenderer::drawInputFields(const std::vector<GameObject*>& elements, glm::vec2 screen, bool blocked) {

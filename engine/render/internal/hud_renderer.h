@@ -10,15 +10,21 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
+#include "engine/render/counter_rise.h"
+
 #include "engine/render/screen_veil.h"
+#include "engine/ui/ui_rect.h"
 
 struct ImFont;
+struct ImDrawList;
 
 namespace tw {
 class DesktopInput;
 class IconSet;
+class UiText;
 class GameObject;
 class World;
 }  // namespace tw
@@ -57,6 +63,15 @@ class HudRenderer {
   ImFont* icon_ = nullptr;
   std::unique_ptr<IconSet> icons_;
   std::vector<unsigned short> iconRanges_;  // the atlas reads them until it is built
+  // The counters that show their rises, as last drawn; one left undrawn for a frame is dropped.
+  struct SeenCounter {
+    CounterRise rise;
+    unsigned frame = 0;
+  };
+  std::unordered_map<const UiText*, SeenCounter> counters_;
+  unsigned frame_ = 0;
+  void drawCounter(ImDrawList* dl, const UiText& text, const ScreenRect& rect, float scale,
+                   const ScreenVeil* veil);
 };
 
 }  // namespace tw::gl
