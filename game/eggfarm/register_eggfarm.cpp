@@ -9,6 +9,7 @@
 #include "game/eggfarm/egg_customer.h"
 #include "game/eggfarm/egg_customer_manager.h"
 #include "game/eggfarm/egg_player_controller.h"
+#include "game/eggfarm/first_steps_guide.h"
 #include "game/eggfarm/shelf_box.h"
 #include "game/eggfarm/ui_player_capacity_upgrade.h"
 #include "game/eggfarm/ui_revival.h"
@@ -29,6 +30,7 @@ void registerEggfarmComponents() {
   registerComponent<UiUpgrade>();
   registerComponent<UiRevival>();
   registerComponent<UiPlayerCapacityUpgrade>();
+  registerComponent<FirstStepsGuide>();
   EggPlayerController::registerStations();
 }
 
