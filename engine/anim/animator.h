@@ -26,6 +26,10 @@ class Animator : public Component {
   // The children (by name) that the drawn pose moves; empty: the object and all it holds. A hen
   // lies down alone while its nest, belt, ring and labels stay as they are.
   std::vector<std::string> posedParts;
+  // Children (by name, left first) drawn swinging as arms and legs while the character runs,
+  // each about its own origin (a shoulder, a hip); arms reach forward while carrying.
+  std::vector<std::string> arms;
+  std::vector<std::string> legs;
 
   // Parameters. A name the controller does not have, or has with another kind, changes
   // nothing and reads as false / 0; each such name is reported once per world.
@@ -67,7 +71,9 @@ class Animator : public Component {
   static void describe(R& r) {
     r.field("controller", &Animator::controller)
         .field("speed", &Animator::speed)
-        .field("posedParts", &Animator::posedParts);
+        .field("posedParts", &Animator::posedParts)
+        .field("arms", &Animator::arms)
+        .field("legs", &Animator::legs);
   }
 
  private:

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/gtc/quaternion.hpp>
+#include <optional>
 
 #include "engine/anim/animator.h"
 #include "engine/render/procedural_pose.h"
@@ -146,6 +148,20 @@ LocalBounds posedBounds(const GameObject& object, const Animator& animator) {
   return bounds;
 }
 
+// A child named as an arm or a leg turns about its own origin; any other child does not.
+glm::mat4 limbSwingOf(const Animator& animator, const GameObject& child) {
+  auto turn = [&](const std::vector<std::string>& limbs, bool arm) -> std::optional<glm::mat4> {
+    const auto it = std::find(limbs.begin(), limbs.end(), child.name());
+    if (it == limbs.end()) return std::nullopt;
+    const bool left = it == limbs.begin();
+    const float degrees = animatorLimbAngle(animator, arm, left);
+    return glm::mat4_cast(glm::angleAxis(glm::radians(degrees), glm::vec3(1, 0, 0)));
+  };
+  if (auto m = turn(animator.arms, true)) return *m;
+  if (auto m = turn(animator.legs, false)) return *m;
+  return glm::mat4(1.0f);
+}
+
 }  // namespace
 
 namespace {
@@ -245,9 +261,9 @@ std::vector<ShadowDisc> blobShadows(const std::vector<DrawItem>& items) {
 }
 
 void FrameGatherer::visit(const GameObject& object, const glm::mat4& parentMatrix,
-                          const MaterialLibrary* library, DrawList& out) const {
+                          const MaterialLibrary* library, DrawList& out, const glm::mat4& limbSwing) const {
   if (!object.activeInHierarchy()) return;
-  glm::mat4 local = object.localMatrix();
+  glm::mat4 local = object.localMatrix() * limbSwing;
   const Animator* animator = object.getComponent<Animator>();
   const bool posed = animator && animator->enabled() && animatorNeedsPose(*animator);
   // With named parts the pose moves those children alone; otherwise the whole object.
@@ -287,7 +303,8 @@ void FrameGatherer::visit(const GameObject& object, const glm::mat4& parentMatri
   }
   for (std::size_t i = 0; i < object.childCount(); ++i) {
     const GameObject& child = *object.child(i);
-    visit(child, partsOnly && isPosedPart(*animator, child) ? matrix * pose : matrix, library, out);
+    const glm::mat4 parent = partsOnly && isPosedPart(*animator, child) ? matrix * pose : matrix;
+    visit(child, parent, library, out, posed ? limbSwingOf(*animator, child) : glm::mat4(1.0f));
   }
 }
 

@@ -120,7 +120,7 @@ class FrameGatherer {
 
  private:
   void visit(const GameObject& object, const glm::mat4& parentMatrix, const MaterialLibrary* library,
-             DrawList& out) const;
+             DrawList& out, const glm::mat4& limbSwing = glm::mat4(1.0f)) const;
 
   ParticleVisuals particles_;
 };

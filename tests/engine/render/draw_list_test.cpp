@@ -220,6 +220,47 @@ TEST_F(PoseTest, ARunningPoseBobsWhileTimeRunsAndFreezesWithTheTimeScale) {
   EXPECT_EQ(gather().items[0].model, frozen);
 }
 
+TEST(LimbAngles, LegsSwingOppositeEachOtherAndTheArmsAgainstTheLegsAndCarryingArmsReachForward) {
+  for (double t : {0.05, 0.1, 0.3, 0.4}) {
+    const float legL = limbAngle(PoseKind::Run, t, false, true),
+                legR = limbAngle(PoseKind::Run, t, false, false);
+    const float armL = limbAngle(PoseKind::Run, t, true, true);
+    EXPECT_NEAR(legL, -legR, 1e-4f) << t;
+    EXPECT_GT(std::abs(legL), 1.0f) << t;
+    EXPECT_LT(armL * legL, 0.0f) << "the left arm swings back as the left leg goes forward, at " << t;
+    EXPECT_LT(limbAngle(PoseKind::CarryRun, t, true, true), -60.0f) << "arms out under the stack";
+    EXPECT_EQ(limbAngle(PoseKind::CarryRun, t, true, true), limbAngle(PoseKind::CarryRun, t, true, false));
+    EXPECT_EQ(limbAngle(PoseKind::Dead, t, false, true), 0.0f);
+  }
+  EXPECT_EQ(limbAngle(PoseKind::Run, 0, false, true), 0.0f) << "a stride starts with the legs together";
+}
+
+TEST_F(PoseTest, ARunnersNamedLimbsTurnAboutTheirOwnOriginsAndOtherPartsDoNot) {
+  GameObject& leg = world.createObject("LegL", hen);
+  leg.setLocalPosition({-0.15f, 0.7f, 0});
+  renderer("Foot", MeshShape::Capsule, &leg).gameObject().setLocalPosition({0, -0.35f, 0});
+  animator->legs = {"LegL", "LegR"};
+  animator->setTrigger("Run");
+  world.step(kFrame);
+  ASSERT_EQ(animator->currentStateName(), "Run");
+  for (int i = 0; i < 5; ++i) world.step(kFrame);  // into the stride
+  const DrawList list = gather();
+  ASSERT_EQ(list.items.size(), 2u);
+  const glm::mat4 body = list.items[0].model, foot = list.items[1].model;
+  // The hip stays where the body's pose puts it; the foot below it swings off the vertical.
+  const glm::vec3 hip = glm::vec3(body *
+                                  glm::inverse(glm::translate(glm::mat4(1.0f), {0, 0.3f, 0}) *
+                                               glm::scale(glm::mat4(1.0f), {0.6f, 0.6f, 0.8f})) *
+                                  glm::vec4(-0.15f, 0.7f, 0, 1));
+  const glm::vec3 footCentre(foot[3]);
+  const glm::vec3 hang = footCentre - hip;
+  EXPECT_NEAR(glm::length(hang), 0.35f, 1e-3f) << "turned about the hip, not moved away from it";
+  const float angle = glm::degrees(std::asin(std::abs(glm::dot(glm::normalize(hang), glm::vec3(0, 0, 1)))));
+  EXPECT_GT(angle, 10.0f) << "swung forward or back";
+  EXPECT_NEAR(std::abs(body[1].z / glm::length(glm::vec3(body[1]))), std::sin(glm::radians(8.0f)), 0.05f)
+      << "the body only leans into the run";
+}
+
 TEST_F(PoseTest, TheBoolsPoseAnIdleStateAndAnUnposedAnimatorLeavesTheMatrixAlone) {
   const glm::mat4 rest = gather().items[0].model;
   const glm::mat4 plain = hen->localToWorld() * glm::translate(glm::mat4(1.0f), {0, 0.3f, 0}) *
