@@ -207,6 +207,62 @@ TEST_P(PlayScreenshot, AFewSecondsOfTheSalonShowItsFloorTheDeskAndTheHud) {
   std::filesystem::remove(save);
 }
 
+// Pixels of the first-session hint's yellow text inside [x0, x1) x [y0, y1).
+int hintTextPixels(const testing::PngImage& image, int x0, int y0, int x1, int y1) {
+  int n = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      const glm::vec3 c = image.at(x, y);
+      if (c.r > 0.85f && c.g > 0.75f * c.r && c.g < 0.92f * c.r && c.b < 0.45f * c.r) ++n;
+    }
+  return n;
+}
+
+TEST_P(PlayScreenshot, TheShippedFarmDrawsItsIconsAndGuidesANewPlayerUntilTheFirstRowIsBought) {
+  const std::string driver = GetParam();
+  const auto dir = scratch("farm_guide_" + driver);
+  std::filesystem::create_directories(dir);
+  auto shipped = [&](const std::string& prefix, const std::string& args) {
+    return testing::runCommand("ALSOFT_DRIVERS=null " + prefix + " " + quote(TW_THUMBWORKS) + " " + args);
+  };
+  // A save whose first row is bought already, made headless.
+  const auto bought = dir / "bought.db";
+  std::ofstream(dir / "prefs.json") << R"({"Farm_Row3Lock": 1})";
+  ASSERT_EQ(shipped("", "sim --level eggfarm --seconds 0.2 --save " + quote(bought.string()) + " --prefs " +
+                            quote((dir / "prefs.json").string()))
+                .exitCode,
+            0);
+  const std::string prefix = prefixFor(driver);
+  auto shot = [&](const std::string& name, const std::string& save) {
+    const auto file = dir / (name + ".png");
+    // The autopilot taps to start and plays, as a new player would.
+    const CommandResult r =
+        prefix.empty() ? CommandResult{kNoWindow, "", "xvfb-run is not installed\n"}
+                       : shipped(prefix, "play --bot --level eggfarm --save " + quote(save) +
+                                             " --screenshot " + quote(file.string()) + " --after 12");
+    return std::make_pair(r, testing::PngImage::load(file));
+  };
+  const auto [freshRun, fresh] = shot("fresh", (dir / "fresh.db").string());
+  if (freshRun.exitCode == kNoWindow) {
+    std::filesystem::remove_all(dir);
+    GTEST_SKIP() << "no window: " << freshRun.err;
+  }
+  ASSERT_EQ(freshRun.exitCode, 0) << freshRun.err;
+  ASSERT_FALSE(fresh.empty());
+  const auto [boughtRun, after] = shot("bought", bought.string());
+  ASSERT_EQ(boughtRun.exitCode, 0) << boughtRun.err;
+  ASSERT_FALSE(after.empty());
+
+  // The cash icon is a drawn note, gold on the dark bar, not a flat square.
+  const glm::vec3 cashIcon = fresh.mean(30, 35, 60, 60);
+  EXPECT_GT(cashIcon.r, cashIcon.b + 0.1f);
+  EXPECT_GT(fresh.brightnessDeviation(30, 35, 60, 60), 0.12f) << "a flat square instead of the icon";
+  // The hint under the top bar, in yellow words, on a fresh save; none once the row is bought.
+  EXPECT_GT(hintTextPixels(fresh, 340, 92, 940, 148), 300);
+  EXPECT_LT(hintTextPixels(after, 340, 92, 940, 148), 40);
+  std::filesystem::remove_all(dir);
+}
+
 INSTANTIATE_TEST_SUITE_P(Drivers, PlayScreenshot, ::testing::Values("x11", "offscreen"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
                            return std::string(info.param);
