@@ -58,6 +58,24 @@ int main(int argc, char** argv) {
   screenshot->needs(after);
   after->needs(screenshot);
   playCommand->add_flag("--low-power", play.lowPower, "30 frames a second instead of 60");
+  playCommand
+      ->add_option_function<double>(
+          "--render-scale", [&play](double s) { play.renderScale = static_cast<float>(s); },
+          "the share of the window's resolution the world is drawn at: 0.25 to 1, or 0 to choose")
+      ->check(CLI::Validator(
+          [](std::string& text) -> std::string {
+            double v = 0;
+            try {
+              std::size_t used = 0;
+              v = std::stod(text, &used);
+              if (used != text.size()) return "expected a number, got " + text;
+            } catch (const std::exception&) {
+              return "expected a number, got " + text;
+            }
+            if (v == 0 || (v >= 0.25 && v <= 1)) return "";
+            return "expected 0 (automatic) or a number from 0.25 to 1, got " + text;
+          },
+          "0 or 0.25..1"));
   playCommand->add_option_function<std::string>(
       "--window",
       [&play](const std::string& size) {

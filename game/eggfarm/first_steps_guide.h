@@ -29,7 +29,7 @@ class FirstStepsGuide : public Component {
   static constexpr std::string_view kFillShelfText = "PUT THE EGGS ON THE SHELF";
   static constexpr std::string_view kTakeCashText = "TAKE THE CASH";
   static constexpr std::string_view kPayLockText = "STAND HERE TO OPEN A NEW ROW";
-  static constexpr float kArrowHeight = 2.7f;  // metres over the spot
+  static constexpr float kArrowHeight = 1.9f;  // metres over the spot
   static constexpr float kArrowBob = 0.25f;
 
   Ref<GameObject> arrow;

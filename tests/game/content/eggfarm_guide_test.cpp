@@ -26,7 +26,7 @@ class EggFarmGuide : public EggFarmWorld {
     const glm::vec3 a = arrow().position(), s = world.find(spot)->position();
     EXPECT_NEAR(a.x, s.x, 1e-4f) << spot;
     EXPECT_NEAR(a.z, s.z, 1e-4f) << spot;
-    EXPECT_GT(a.y, s.y + 2) << spot;
+    EXPECT_GT(a.y, s.y + 1.5f) << spot;
   }
 };
 
