@@ -347,8 +347,33 @@ TEST(BlobShadows, AHeadDoesNotShadowTheBodyItSitsOn) {
   std::vector<DrawItem> items{box({0, 0, 0}, {1, 1, 1}, MeshShape::Plane), box({0, 0.5f, 0}, {0.6f, 1, 0.5f}),
                               box({0, 1.25f, 0}, {0.5f, 0.5f, 0.5f}, MeshShape::Sphere)};
   const std::vector<ShadowDisc> shadows = blobShadows(items);
-  ASSERT_EQ(shadows.size(), 2u);
-  for (const ShadowDisc& s : shadows) EXPECT_NEAR(s.centre.y, 0.01f, 1e-5f);
+  // The head's blob falls on the ground too, inside the body's, so only the body's is drawn.
+  ASSERT_EQ(shadows.size(), 1u);
+  EXPECT_NEAR(shadows[0].centre.y, 0.01f, 1e-5f);
+  EXPECT_GT(glm::length(shadows[0].axisU), 0.3f) << "the body's, not the head's";
+}
+
+TEST(BlobShadows, ACharactersPartsCastOneBlobAroundThemAllAndABuildingsInnerBlobsGo) {
+  // A capsule is 2 tall at scale 1: legs 0.6 tall from the ground, a body from 0.6 to 1.4.
+  // Legs set wide, outside the slim body's own blob.
+  DrawItem leg = box({-0.45f, 0.3f, 0}, {0.2f, 0.3f, 0.2f}, MeshShape::Capsule);
+  DrawItem otherLeg = box({0.45f, 0.3f, 0}, {0.2f, 0.3f, 0.2f}, MeshShape::Capsule);
+  DrawItem body = box({0, 1, 0}, {0.3f, 0.4f, 0.3f}, MeshShape::Capsule);
+  for (DrawItem* part : {&leg, &otherLeg, &body}) part->shadowGroup = 0;
+  DrawItem lone = box({5, 0.5f, 0}, {1, 1, 1});  // a crate elsewhere, in no group
+  // A building: a wide hall with a small chimney pot standing inside its outline.
+  DrawItem hall = box({-6, 1, 0}, {4, 2, 3});
+  DrawItem pot = box({-6, 0.5f, 0.5f}, {0.5f, 1, 0.5f});
+  const std::vector<ShadowDisc> shadows =
+      blobShadows({box({0, 0, 0}, {2, 1, 2}, MeshShape::Plane), leg, otherLeg, body, lone, hall, pot});
+  ASSERT_EQ(shadows.size(), 3u) << "one for the character, the crate and the hall";
+  const ShadowDisc& character = shadows.back();
+  EXPECT_NEAR(character.centre.x, 0, 1e-4f);
+  EXPECT_GT(std::max(glm::length(character.axisU), glm::length(character.axisV)), 0.55f)
+      << "wide enough for both legs and the body";
+  for (const ShadowDisc& s : shadows)
+    EXPECT_GT(std::abs(s.centre.x + 6) + std::abs(s.centre.z - 0.5f), 1e-3f)
+        << "the pot's blob inside the hall's is left out";
 }
 
 // The part of a blob that its caster certainly hides is left out: inside the base of an upright
