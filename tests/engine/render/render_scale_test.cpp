@@ -9,7 +9,7 @@
 namespace tw {
 namespace {
 
-TEST(RenderScale, AutomaticIsSmallerOnASoftwareRasterizerAndAChosenScaleStaysInItsRange) {
+TEST(RenderScale, AutomaticGoesByTheRasterizerAndAChosenScaleStaysInItsRange) {
   struct Case {
     float requested;
     bool software;
