@@ -3,6 +3,7 @@
 //   thumbworks check ...  the content checker
 //   thumbworks play ...   the desktop game
 #include <CLI/CLI.hpp>
+#include <cstdio>
 
 #include "app/autopilot_options.h"
 #include "app/check_command.h"
@@ -57,6 +58,38 @@ int main(int argc, char** argv) {
   screenshot->needs(after);
   after->needs(screenshot);
   playCommand->add_flag("--low-power", play.lowPower, "30 frames a second instead of 60");
+  playCommand
+      ->add_option_function<double>(
+          "--render-scale", [&play](double s) { play.renderScale = static_cast<float>(s); },
+          "the share of the window's resolution the world is drawn at: 0.25 to 1, or 0 to choose")
+      ->check(CLI::Validator(
+          [](std::string& text) -> std::string {
+            double v = 0;
+            try {
+              std::size_t used = 0;
+              v = std::stod(text, &used);
+              if (used != text.size()) return "expected a number, got " + text;
+            } catch (const std::exception&) {
+              return "expected a number, got " + text;
+            }
+            if (v == 0 || (v >= 0.25 && v <= 1)) return "";
+            return "expected 0 (automatic) or a number from 0.25 to 1, got " + text;
+          },
+          "0 or 0.25..1"));
+  playCommand->add_option_function<std::string>(
+      "--window",
+      [&play](const std::string& size) {
+        // Whole numbers only, each from 320 to 7680 (what a screen can hold).
+        int w = 0, h = 0;
+        char extra = 0;
+        if (std::sscanf(size.c_str(), "%5dx%5d%c", &w, &h, &extra) != 2 || w < 320 || h < 240 || w > 7680 ||
+            h > 4320)
+          throw CLI::ValidationError("--window",
+                                     "expected WIDTHxHEIGHT from 320x240 to 7680x4320, got " + size);
+        play.windowWidth = w;
+        play.windowHeight = h;
+      },
+      "the window's size, WIDTHxHEIGHT (default 1280x720)");
   playCommand->add_flag("--frame-stats", play.frameStats, "print frame times as JSON at the end");
   playCommand->add_option("--trace", play.traceFile,
                           "write one JSON line per event to this file (docs/cli.md)");

@@ -154,6 +154,7 @@ Json frameStatsJson(const GameWindow& window) {
   out["windowSize"] = {window.windowSize().x, window.windowSize().y};
   out["videoDriver"] = window.videoDriver();
   out["renderer"] = window.glRenderer();
+  out["renderScale"] = window.renderScale();
   return out;
 }
 
@@ -215,6 +216,9 @@ int runPlay(const PlayOptions& options) {
 
     WindowSettings settings;
     settings.lowPower = options.lowPower;
+    settings.renderScale = options.renderScale;
+    settings.width = options.windowWidth;
+    settings.height = options.windowHeight;
     settings.contentRoot = content.root;
     std::string error;
     std::unique_ptr<GameWindow> window = GameWindow::open(settings, error);

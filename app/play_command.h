@@ -22,6 +22,9 @@ struct PlayOptions {
   std::optional<double> seconds;      // close after this many seconds of play (unscaled time)
   std::optional<std::uint64_t> seed;  // the world's random source and the autopilot's
   bool lowPower = false;
+  float renderScale = 0;   // --render-scale: 0 automatic, else 0.25..1 of the window's resolution
+  int windowWidth = 1280;  // --window WxH: the window's size in points
+  int windowHeight = 720;
   bool frameStats = false;  // print the frame times as JSON on stdout at the end
   std::string traceFile;    // --trace FILE: one JSON line per event (docs/cli.md)
   bool bot = false;

@@ -23,6 +23,13 @@ class Animator : public Component {
   std::string controller;
   // Multiplies the state time (and so exit times); 0 holds the current state's time still.
   float speed = 1;
+  // The children (by name) that the drawn pose moves; empty: the object and all it holds. A hen
+  // lies down alone while its nest, belt, ring and labels stay as they are.
+  std::vector<std::string> posedParts;
+  // Children (by name, left first) drawn swinging as arms and legs while the character runs,
+  // each about its own origin (a shoulder, a hip); arms reach forward while carrying.
+  std::vector<std::string> arms;
+  std::vector<std::string> legs;
 
   // Parameters. A name the controller does not have, or has with another kind, changes
   // nothing and reads as false / 0; each such name is reported once per world.
@@ -62,7 +69,11 @@ class Animator : public Component {
 
   template <class R>
   static void describe(R& r) {
-    r.field("controller", &Animator::controller).field("speed", &Animator::speed);
+    r.field("controller", &Animator::controller)
+        .field("speed", &Animator::speed)
+        .field("posedParts", &Animator::posedParts)
+        .field("arms", &Animator::arms)
+        .field("legs", &Animator::legs);
   }
 
  private:

@@ -2,6 +2,7 @@
 #include "engine/render/camera_math.h"
 
 #include <algorithm>
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <limits>
@@ -29,6 +30,14 @@ float safeAspect(float aspect) { return aspect > 1e-4f ? aspect : 1.0f; }
 
 }  // namespace
 
+float fittedFieldOfView(float fieldOfView, float aspect) {
+  const float fov = std::clamp(fieldOfView, 1.0f, 179.0f);
+  aspect = safeAspect(aspect);
+  if (aspect >= kFramingAspect) return fov;
+  const float halfTan = std::tan(glm::radians(fov) * 0.5f) * kFramingAspect / aspect;
+  return std::min(179.0f, glm::degrees(2.0f * std::atan(halfTan)));
+}
+
 ViewSetup cameraSetup(const CameraView& camera, float aspect) {
   const GameObject& object = camera.gameObject();
   ViewSetup v = fromPose(object.position(), glm::normalize(object.rotation()));
@@ -41,8 +50,8 @@ ViewSetup cameraSetup(const CameraView& camera, float aspect) {
     const float h = camera.orthoSize > 0 ? camera.orthoSize : 5;
     v.projection = glm::orthoLH_NO(-h * aspect, h * aspect, -h, h, nearPlane, farPlane);
   } else {
-    const float fov = std::clamp(camera.fieldOfView, 1.0f, 179.0f);
-    v.projection = glm::perspectiveLH_NO(glm::radians(fov), aspect, nearPlane, farPlane);
+    v.projection = glm::perspectiveLH_NO(glm::radians(fittedFieldOfView(camera.fieldOfView, aspect)), aspect,
+                                         nearPlane, farPlane);
   }
   return v;
 }

@@ -26,6 +26,14 @@ struct ViewSetup {
   glm::mat4 viewProjection() const { return projection * view; }
 };
 
+// The screen shape a camera's field of view is framed for. A wider screen shows more at the
+// sides; a narrower one (4:3, a phone held upright) widens the vertical field so that it still
+// shows all a 16:9 screen shows from side to side instead of cutting the area off.
+inline constexpr float kFramingAspect = 16.0f / 9.0f;
+// The vertical field of view in degrees drawn for `fieldOfView` (the camera's, 1..179) on a
+// viewport of `aspect` (width / height).
+float fittedFieldOfView(float fieldOfView, float aspect);
+
 // `aspect` is width / height of the viewport.
 ViewSetup cameraSetup(const CameraView& camera, float aspect);
 // What a scene without a camera is seen through: from above and behind the origin, looking at it.

@@ -3,6 +3,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <map>
+#include <optional>
 
 #include "engine/anim/animator.h"
 #include "engine/render/procedural_pose.h"
@@ -81,6 +85,8 @@ void DrawList::clear() {
   particles.clear();
   time = 0;
   veil = {};
+  overlayCovers.clear();
+  shadowGroups = 0;
 }
 
 ShaderKind shaderKindOf(const MeshRenderer& renderer, const MaterialLibrary* library) {
@@ -128,6 +134,41 @@ LocalBounds subtreeBounds(const GameObject& object) {
 
 namespace {
 
+bool isPosedPart(const Animator& animator, const GameObject& child) {
+  return std::find(animator.posedParts.begin(), animator.posedParts.end(), child.name()) !=
+         animator.posedParts.end();
+}
+
+// What the pose moves, in the object's own axes: its named parts only when it names any.
+LocalBounds posedBounds(const GameObject& object, const Animator& animator) {
+  if (animator.posedParts.empty()) return subtreeBounds(object);
+  LocalBounds bounds;
+  bool any = false;
+  for (std::size_t i = 0; i < object.childCount(); ++i) {
+    const GameObject& child = *object.child(i);
+    if (isPosedPart(animator, child)) growBounds(child, child.localMatrix(), bounds, any);
+  }
+  return bounds;
+}
+
+// A child named as an arm or a leg turns about its own origin; any other child does not.
+glm::mat4 limbSwingOf(const Animator& animator, const GameObject& child) {
+  auto turn = [&](const std::vector<std::string>& limbs, bool arm) -> std::optional<glm::mat4> {
+    const auto it = std::find(limbs.begin(), limbs.end(), child.name());
+    if (it == limbs.end()) return std::nullopt;
+    const bool left = it == limbs.begin();
+    const float degrees = animatorLimbAngle(animator, arm, left);
+    return glm::mat4_cast(glm::angleAxis(glm::radians(degrees), glm::vec3(1, 0, 0)));
+  };
+  if (auto m = turn(animator.arms, true)) return *m;
+  if (auto m = turn(animator.legs, false)) return *m;
+  return glm::mat4(1.0f);
+}
+
+}  // namespace
+
+namespace {
+
 // The ellipse that the item's mesh box covers on the ground: from the second moment of the
 // box's three half-axes projected onto the horizontal plane.
 void footprint(const DrawItem& item, glm::vec2& u, glm::vec2& v) {
@@ -168,15 +209,62 @@ bool standsUpright(const DrawItem& item) {
 
 bool hasVolume(const DrawItem& item) { return std::abs(glm::determinant(glm::mat3(item.model))) >= 1e-12f; }
 
+namespace {
+
+bool castsShadow(const DrawItem& item) {
+  return item.castShadows && !item.transparent && item.mesh != MeshShape::Plane;
+}
+
+// One round caster standing for all the casting parts of each character.
+std::vector<DrawItem> characterCasters(const std::vector<DrawItem>& items) {
+  std::map<int, DrawItem> byGroup;
+  for (const DrawItem& item : items) {
+    if (item.shadowGroup < 0 || !castsShadow(item)) continue;
+    auto [it, fresh] = byGroup.try_emplace(item.shadowGroup, item);
+    DrawItem& whole = it->second;
+    if (!fresh) {
+      whole.boundsMin = glm::min(whole.boundsMin, item.boundsMin);
+      whole.boundsMax = glm::max(whole.boundsMax, item.boundsMax);
+    }
+  }
+  std::vector<DrawItem> out;
+  for (auto& [group, whole] : byGroup) {
+    // A ball as wide as the character's parts together: its footprint is their outline.
+    whole.mesh = MeshShape::Sphere;
+    const glm::vec3 centre = 0.5f * (whole.boundsMin + whole.boundsMax);
+    whole.model = glm::scale(glm::translate(glm::mat4(1.0f), centre),
+                             glm::max(whole.boundsMax - whole.boundsMin, glm::vec3(1e-3f)));
+    out.push_back(whole);
+  }
+  return out;
+}
+
+// Whether `inner` lies wholly inside `outer` on the same surface.
+bool liesInside(const ShadowDisc& inner, const ShadowDisc& outer) {
+  if (std::abs(inner.centre.y - outer.centre.y) > 0.05f) return false;
+  const float reach = std::max(glm::length(inner.axisU), glm::length(inner.axisV));
+  const float room = std::min(glm::length(outer.axisU), glm::length(outer.axisV));
+  const glm::vec2 apart(inner.centre.x - outer.centre.x, inner.centre.z - outer.centre.z);
+  return glm::length(apart) + reach <= room;
+}
+
+}  // namespace
+
 std::vector<ShadowDisc> blobShadows(const std::vector<DrawItem>& items) {
   std::vector<const DrawItem*> receivers;
   for (const DrawItem& item : items)
     if (!item.transparent && (item.mesh == MeshShape::Plane || item.mesh == MeshShape::Box))
       receivers.push_back(&item);
 
+  const std::vector<DrawItem> characters = characterCasters(items);
+  std::vector<const DrawItem*> casters;
+  for (const DrawItem& item : items)
+    if (item.shadowGroup < 0 && castsShadow(item)) casters.push_back(&item);
+  for (const DrawItem& item : characters) casters.push_back(&item);
+
   std::vector<ShadowDisc> out;
-  for (const DrawItem& caster : items) {
-    if (!caster.castShadows || caster.transparent || caster.mesh == MeshShape::Plane) continue;
+  for (const DrawItem* casterItem : casters) {
+    const DrawItem& caster = *casterItem;
     const glm::vec3 extent = caster.boundsMax - caster.boundsMin;
     const float footprintArea = std::max(extent.x, 1e-3f) * std::max(extent.z, 1e-3f);
     const glm::vec2 centre(0.5f * (caster.boundsMin.x + caster.boundsMax.x),
@@ -219,17 +307,35 @@ std::vector<ShadowDisc> blobShadows(const std::vector<DrawItem>& items) {
     }
     out.push_back(disc);
   }
-  return out;
+  // A building's parts each cast theirs; those lying inside a bigger one only darken its middle.
+  std::vector<ShadowDisc> kept;
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    bool inside = false;
+    for (std::size_t j = 0; j < out.size() && !inside; ++j)
+      inside = j != i && liesInside(out[i], out[j]) && !(j > i && liesInside(out[j], out[i]));
+    if (!inside) kept.push_back(out[i]);
+  }
+  return kept;
 }
 
 void FrameGatherer::visit(const GameObject& object, const glm::mat4& parentMatrix,
-                          const MaterialLibrary* library, DrawList& out) const {
+                          const MaterialLibrary* library, DrawList& out, const glm::mat4& limbSwing,
+                          int shadowGroup) const {
   if (!object.activeInHierarchy()) return;
-  glm::mat4 local = object.localMatrix();
+  const int outerGroup = shadowGroup;
+  glm::mat4 local = object.localMatrix() * limbSwing;
   const Animator* animator = object.getComponent<Animator>();
-  if (animator && animator->enabled() && animatorNeedsPose(*animator))
-    local = local * animatorPose(*animator, subtreeBounds(object)).matrix();
+  const bool posed = animator && animator->enabled() && animatorNeedsPose(*animator);
+  // With named parts the pose moves those children alone; otherwise the whole object.
+  const bool partsOnly = posed && !animator->posedParts.empty();
+  glm::mat4 pose(1.0f);
+  if (posed) pose = animatorPose(*animator, posedBounds(object, *animator)).matrix();
+  if (posed && !partsOnly) local = local * pose;
   const glm::mat4 matrix = parentMatrix * local;
+  // A character is an animated object: its parts (its named parts alone, when it names them)
+  // cast one blob.
+  if (animator && animator->enabled()) shadowGroup = out.shadowGroups++;
+  const bool ownPartsOnly = animator && animator->enabled() && !animator->posedParts.empty();
 
   for (const MeshRenderer* r : object.getComponents<MeshRenderer>()) {
     if (!r->isDrawn()) continue;
@@ -244,6 +350,7 @@ void FrameGatherer::visit(const GameObject& object, const glm::mat4& parentMatri
     item.castShadows = r->castShadows;
     item.transparent = item.shader != ShaderKind::Standard || item.color.a < 0.999f;
     worldBox(matrix, meshBounds(r->mesh), item.boundsMin, item.boundsMax);
+    item.shadowGroup = ownPartsOnly ? outerGroup : shadowGroup;
     out.items.push_back(item);
   }
   for (const WorldLabel* label : object.getComponents<WorldLabel>()) {
@@ -259,7 +366,12 @@ void FrameGatherer::visit(const GameObject& object, const glm::mat4& parentMatri
     l.forward = axisOf(matrix, 2, {0, 0, 1});
     out.labels.push_back(std::move(l));
   }
-  for (std::size_t i = 0; i < object.childCount(); ++i) visit(*object.child(i), matrix, library, out);
+  for (std::size_t i = 0; i < object.childCount(); ++i) {
+    const GameObject& child = *object.child(i);
+    const glm::mat4 parent = partsOnly && isPosedPart(*animator, child) ? matrix * pose : matrix;
+    const int childGroup = ownPartsOnly && !isPosedPart(*animator, child) ? outerGroup : shadowGroup;
+    visit(child, parent, library, out, posed ? limbSwingOf(*animator, child) : glm::mat4(1.0f), childGroup);
+  }
 }
 
 void FrameGatherer::gather(const World& world, glm::vec2 viewport, double deltaSeconds, DrawList& out) {

@@ -16,6 +16,7 @@
 #include "engine/render/mesh_data.h"
 #include "engine/render/particle_visuals.h"
 #include "engine/render/screen_veil.h"
+#include "engine/ui/ui_rect.h"
 #include "engine/visual/mesh_renderer.h"
 
 namespace tw {
@@ -55,6 +56,9 @@ struct DrawItem {
   bool transparent = false;   // drawn after the opaque ones, farthest first
   glm::vec3 boundsMin{0.0f};  // world box around the posed mesh
   glm::vec3 boundsMax{0.0f};
+  // The character (animated object) the item is part of, or -1: a character's parts cast one
+  // blob together.
+  int shadowGroup = -1;
 };
 
 // A soft ellipse on the ground: centre +- axisU +- axisV spans it.
@@ -90,6 +94,10 @@ struct DrawList {
   // The overlay's full-screen veil, drawn into every colour of the world (screen_veil.h); none
   // when its alpha is 0.
   ScreenVeil veil;
+  // The overlay's boxes over the world, in viewport pixels: labels fade under them
+  // (label_placement.h).
+  std::vector<ScreenRect> overlayCovers;
+  int shadowGroups = 0;  // characters numbered so far this frame
 
   void clear();
 };
@@ -105,7 +113,9 @@ bool hasVolume(const DrawItem& item);
 // Blob shadows: a soft dark ellipse under each caster (not planes, not see-through items) shaped
 // like its footprint (a fence rail casts a strip, a ball a disc) on the highest surface below it
 // (the top of a plane or a box clearly wider than the caster), growing softer and fainter with
-// the height above it. Casters with nothing under them cast nothing.
+// the height above it. Casters with nothing under them cast nothing. The parts of one character
+// (one shadowGroup) cast one blob around all of them, and a blob lying wholly inside another on
+// the same surface (a building's parts) is left out: one blob per character or building.
 std::vector<ShadowDisc> blobShadows(const std::vector<DrawItem>& items);
 
 class FrameGatherer {
@@ -116,7 +126,7 @@ class FrameGatherer {
 
  private:
   void visit(const GameObject& object, const glm::mat4& parentMatrix, const MaterialLibrary* library,
-             DrawList& out) const;
+             DrawList& out, const glm::mat4& limbSwing = glm::mat4(1.0f), int shadowGroup = -1) const;
 
   ParticleVisuals particles_;
 };

@@ -16,10 +16,20 @@ std::vector<std::filesystem::path> fontFolders(const std::filesystem::path& cont
 
 std::optional<std::filesystem::path> findFontFile(const std::filesystem::path& contentRoot,
                                                   FontWeight weight) {
-  const char* name = weight == FontWeight::Bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";
+  return findFontFileNamed(contentRoot,
+                           weight == FontWeight::Bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf");
+}
+
+std::optional<std::filesystem::path> findFontFileNamed(const std::filesystem::path& contentRoot,
+                                                       const std::string& name) {
+  // A name is a file name, never a path that could lead out of the folders searched.
+  const std::filesystem::path plain(name);
+  if (name.empty() || plain.filename() != plain || name == "." || name == "..") return std::nullopt;
+  std::vector<std::filesystem::path> folders = fontFolders(contentRoot);
+  folders.push_back(std::filesystem::path("/usr/share/fonts/truetype") / plain.stem());
   std::error_code ec;
-  for (const auto& folder : fontFolders(contentRoot)) {
-    const auto file = folder / name;
+  for (const auto& folder : folders) {
+    const auto file = folder / plain;
     if (std::filesystem::is_regular_file(file, ec)) return file;
   }
   return std::nullopt;

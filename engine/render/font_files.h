@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace tw {
@@ -15,5 +16,9 @@ enum class FontWeight { Regular, Bold };
 std::vector<std::filesystem::path> fontFolders(const std::filesystem::path& contentRoot);
 std::optional<std::filesystem::path> findFontFile(const std::filesystem::path& contentRoot,
                                                   FontWeight weight);
+// A font file by its name: in the folders above, then in the system's folder named after the
+// file (where a system's font packages put one font each, "<stem>/<name>").
+std::optional<std::filesystem::path> findFontFileNamed(const std::filesystem::path& contentRoot,
+                                                       const std::string& name);
 
 }  // namespace tw

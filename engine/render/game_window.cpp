@@ -22,7 +22,10 @@
 #include "engine/render/internal/gl.h"
 #include "engine/render/internal/hud_renderer.h"
 #include "engine/render/internal/scene_renderer.h"
+#include "engine/render/internal/scene_target.h"
 #include "engine/render/internal/sdl_vibrator.h"
+#include "engine/render/label_placement.h"
+#include "engine/render/render_scale.h"
 #include "engine/render/screenshot.h"
 #include "engine/ui/ui_service.h"
 #include "engine/world/world.h"
@@ -83,6 +86,8 @@ struct GameWindow::Impl {
   bool imguiSdl = false;
   bool imguiGl = false;
   std::unique_ptr<gl::SceneRenderer> scene = std::make_unique<gl::SceneRenderer>();
+  std::unique_ptr<gl::SceneTarget> target = std::make_unique<gl::SceneTarget>();
+  float renderScale = 1;
   gl::HudRenderer hud;
   FrameGatherer gatherer;
   DrawList list;
@@ -104,6 +109,7 @@ struct GameWindow::Impl {
     if (imguiStarted) ImGui::DestroyContext();
     // The renderer's GL objects must go while their context is still current.
     scene.reset();
+    target.reset();
     if (context) SDL_GL_DeleteContext(context);
     if (window) SDL_DestroyWindow(window);
     if (sdlStarted) SDL_Quit();
@@ -224,9 +230,12 @@ std::unique_ptr<GameWindow> GameWindow::open(const WindowSettings& settings, std
   }
   if (!sceneProblem.empty()) warnings += "labels in the world are not drawn: " + sceneProblem + "\n";
   impl->scene->setDepthSlices(isSoftwareRenderer(renderer ? renderer : ""));
+  impl->renderScale = chooseRenderScale(settings.renderScale, isSoftwareRenderer(renderer ? renderer : ""));
   if (!labelFont) warnings += "labels in the world are not drawn: no DejaVu font found\n";
 
+  const float renderScale = impl->renderScale;
   std::unique_ptr<GameWindow> w(new GameWindow(std::move(impl)));
+  w->renderScale_ = renderScale;
   w->videoDriver_ = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
   w->glRenderer_ = std::string(renderer ? renderer : "?") + ", OpenGL " + version;
   w->warnings_ = warnings;
@@ -363,11 +372,18 @@ bool GameWindow::runFrame(World& world) {
   const std::vector<GameObject*> elements = uiElementsInDrawOrder(world);
   const std::optional<FoundVeil> veil = findScreenVeil(elements);
   m.list.veil = veil ? veil->veil : ScreenVeil{};
+  const glm::ivec2 sceneSize = m.renderScale < 1 ? scaledSize(drawable, m.renderScale) : drawable;
+  m.list.overlayCovers =
+      overlayCovers(elements, glm::vec2(window),
+                    window.y > 0 ? static_cast<float>(sceneSize.y) / static_cast<float>(window.y) : 1.0f);
   m.hud.build(world, input_, glm::vec2(window), elements, veil);
   ImGui::Render();
   input_.setTyping(io.WantTextInput);
 
-  m.scene->draw(m.list, drawable.x, drawable.y);
+  // The world smaller and scaled up where that was chosen; the overlay at the window's own size.
+  const bool scaled = sceneSize != drawable && m.target->bind(sceneSize);
+  m.scene->draw(m.list, scaled ? sceneSize.x : drawable.x, scaled ? sceneSize.y : drawable.y);
+  if (scaled) m.target->present(drawable);
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 
   std::optional<std::filesystem::path> file = std::move(capture_);

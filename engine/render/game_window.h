@@ -31,6 +31,9 @@ struct WindowSettings {
   bool vsync = true;
   // Wait between frames to keep the rate; off for tests and measurements that run flat out.
   bool pace = true;
+  // The share of the window's resolution the world is drawn at (render_scale.h): 0 chooses
+  // (smaller on a software rasterizer), else 0.25 to 1. The overlay is always drawn whole.
+  float renderScale = 0;
   // Where content/fonts may hold the TrueType fonts; the system's DejaVu otherwise.
   std::filesystem::path contentRoot;
 };
@@ -58,6 +61,8 @@ class GameWindow {
   const std::filesystem::path& lastCapturePath() const { return lastCapturePath_; }
 
   glm::ivec2 windowSize() const;
+  // The scale the world is drawn at, as chosen when the window opened.
+  float renderScale() const { return renderScale_; }
   glm::ivec2 drawableSize() const;
   // SDL's id of the window, for tests that post events to it.
   std::uint32_t windowId() const;
@@ -86,6 +91,7 @@ class GameWindow {
   std::string videoDriver_;
   std::string glRenderer_;
   std::string warnings_;
+  float renderScale_ = 1;
 };
 
 }  // namespace tw

@@ -18,6 +18,7 @@
 #include "engine/render/font_files.h"
 #include "engine/render/internal/flat_fill.h"
 #include "engine/render/screen_veil.h"
+#include "engine/ui/icon_set.h"
 #include "engine/ui/ui_button.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_input_field.h"
@@ -33,6 +34,7 @@ namespace {
 // Sizes the atlas is baked at; drawn text is scaled from these.
 constexpr float kBoldSize = 48;
 constexpr float kRegularSize = 28;
+constexpr float kIconSize = 96;
 
 ImU32 color32(Color c, float alphaScale = 1) {
   return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, std::clamp(c.a * alphaScale, 0.0f, 1.0f)));
@@ -47,7 +49,25 @@ struct TextLine {
   float width;
 };
 
-// Breaks `text` into lines that fit `width` at `size`; false when a word alone does not fit.
+bool isSpace(char c) { return c == ' '; }
+
+// The width of the widest word of `text` at `size`.
+float widestWord(ImFont* font, float size, const std::string& text) {
+  float widest = 0;
+  const char* p = text.c_str();
+  const char* end = p + text.size();
+  while (p < end) {
+    while (p < end && (isSpace(*p) || *p == '\n')) ++p;
+    const char* wordEnd = p;
+    while (wordEnd < end && !isSpace(*wordEnd) && *wordEnd != '\n') ++wordEnd;
+    if (wordEnd > p) widest = std::max(widest, font->CalcTextSizeA(size, FLT_MAX, 0, p, wordEnd).x);
+    p = wordEnd;
+  }
+  return widest;
+}
+
+// Breaks `text` into lines that fit `width` at `size`; false when a word alone does not fit,
+// whether it spills over or had to be cut ("VIBRAT" over "E" reads as two words).
 bool wrapText(ImFont* font, float size, const std::string& text, float width, std::vector<TextLine>& lines) {
   lines.clear();
   bool fits = true;
@@ -60,6 +80,7 @@ bool wrapText(ImFont* font, float size, const std::string& text, float width, st
     do {
       const char* lineEnd = font->CalcWordWrapPositionA(scale, p, paragraphEnd, std::max(width, 1.0f));
       if (lineEnd <= p) lineEnd = std::min(p + 1, paragraphEnd);
+      if (lineEnd < paragraphEnd && !isSpace(*lineEnd) && !isSpace(lineEnd[-1])) fits = false;
       const float w = font->CalcTextSizeA(size, FLT_MAX, 0, p, lineEnd).x;
       if (w > width + 0.5f) fits = false;
       lines.push_back({p, lineEnd, w});
@@ -82,7 +103,16 @@ void drawText(ImDrawList* dl, ImFont* font, float size, const ScreenRect& rect, 
   float s = size;
   while (true) {
     const bool fits = wrapText(font, s, text, rect.size.x, lines);
-    if ((fits && static_cast<float>(lines.size()) * s <= rect.size.y * 1.1f) || s <= size * 0.5f) break;
+    if (fits && static_cast<float>(lines.size()) * s <= rect.size.y * 1.1f) break;
+    if (s <= size * 0.5f) {
+      // Still a word too wide at half size: smaller yet rather than cut in two.
+      const float widest = widestWord(font, s, text);
+      if (!fits && widest > rect.size.x && widest > 0) {
+        s = std::max(1.0f, s * rect.size.x / widest * 0.98f);
+        wrapText(font, s, text, rect.size.x, lines);
+      }
+      break;
+    }
     s = std::max(size * 0.5f, s * 0.9f);
   }
   const float total = static_cast<float>(lines.size()) * s;
@@ -129,6 +159,60 @@ ImFont* loadFont(FontWeight weight, float size, const std::filesystem::path& con
   return ImGui::GetIO().Fonts->AddFontFromFileTTF(file->string().c_str(), size, &config, kLatin1);
 }
 
+// The icon font with only the glyphs the icon set names: the atlas stays small.
+ImFont* loadIconFont(const IconSet& icons, const std::filesystem::path& contentRoot,
+                     std::vector<ImWchar>& ranges) {
+  if (icons.empty()) return nullptr;
+  const auto file = findFontFileNamed(contentRoot, icons.fontFile());
+  if (!file) return nullptr;
+  ranges.clear();
+  for (char32_t code : icons.codes()) {
+    ranges.push_back(static_cast<ImWchar>(code));
+    ranges.push_back(static_cast<ImWchar>(code));
+  }
+  ranges.push_back(0);
+  ImFontConfig config;
+  config.OversampleH = 2;
+  config.OversampleV = 2;
+  return ImGui::GetIO().Fonts->AddFontFromFileTTF(file->string().c_str(), kIconSize, &config, ranges.data());
+}
+
+// Appends `code` as UTF-8 (the icon codes are three bytes each).
+std::string utf8(char32_t code) {
+  std::string out;
+  if (code < 0x80) {
+    out += static_cast<char>(code);
+  } else if (code < 0x800) {
+    out += static_cast<char>(0xC0 | (code >> 6));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (code >> 12));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  }
+  return out;
+}
+
+// The glyph as large as fits `rect`, centred in it by its own ink, in `color`; `fill` of it
+// from the left (a progress image).
+void drawIcon(ImDrawList* dl, ImFont* font, char32_t code, const ScreenRect& rect, Color color, float fill,
+              const ScreenVeil* veil) {
+  const ImFontGlyph* glyph = font->FindGlyphNoFallback(static_cast<ImWchar>(code));
+  if (!glyph) return;
+  const float inkW = glyph->X1 - glyph->X0, inkH = glyph->Y1 - glyph->Y0;
+  if (inkW <= 0 || inkH <= 0) return;
+  const float scale = std::min(rect.size.x / inkW, rect.size.y / inkH);
+  const glm::vec2 centre = rect.min + rect.size * 0.5f;
+  const ImVec2 pen(centre.x - scale * (glyph->X0 + glyph->X1) * 0.5f,
+                   centre.y - scale * (glyph->Y0 + glyph->Y1) * 0.5f);
+  const std::string text = utf8(code);
+  const bool clip = fill < 1;
+  if (clip) dl->PushClipRect(vec(rect.min), ImVec2(rect.min.x + rect.size.x * fill, rect.max().y), true);
+  dl->AddText(font, font->FontSize * scale, pen, color32(veil ? veil->over(color) : color), text.c_str(),
+              text.c_str() + text.size());
+  if (clip) dl->PopClipRect();
+}
+
 }  // namespace
 
 void HudRenderer::loadFonts(const std::filesystem::path& contentRoot, std::string& warning) {
@@ -143,7 +227,20 @@ void HudRenderer::loadFonts(const std::filesystem::path& contentRoot, std::strin
         "overlay uses the built-in font";
   }
   ImGui::GetIO().FontDefault = regular_;
+  try {
+    icons_ = std::make_unique<IconSet>(IconSet::loadFromContent(contentRoot));
+  } catch (const IconSetError& e) {
+    icons_ = std::make_unique<IconSet>();
+    warning += std::string(warning.empty() ? "" : "; ") + "icons are not drawn: " + e.what();
+  }
+  icon_ = loadIconFont(*icons_, contentRoot, iconRanges_);
+  if (!icons_->empty() && !icon_)
+    warning += std::string(warning.empty() ? "" : "; ") + "icons are not drawn: the icon font " +
+               icons_->fontFile() + " was not found (scripts/setup installs it)";
 }
+
+HudRenderer::HudRenderer() = default;
+HudRenderer::~HudRenderer() = default;
 
 void HudRenderer::initGl() { flat_fill::init(); }
 
@@ -184,9 +281,15 @@ void HudRenderer::drawElements(const std::vector<GameObject*>& elements, Desktop
       fillRect(dl, rect, panel->backgroundColor, panel->fullScreen ? 0 : 14 * s, under);
     const UiImage* image = object->getComponent<UiImage>();
     if (image && image->fillAmount > 0) {
-      ScreenRect filled = rect;
-      filled.size.x *= std::clamp(image->fillAmount, 0.0f, 1.0f);
-      fillRect(dl, filled, image->color, 10 * s, under);
+      const std::optional<char32_t> icon =
+          image->sprite.empty() || !icon_ ? std::nullopt : icons_->find(image->sprite);
+      if (icon) {
+        drawIcon(dl, icon_, *icon, rect, image->color, std::clamp(image->fillAmount, 0.0f, 1.0f), under);
+      } else {
+        ScreenRect filled = rect;
+        filled.size.x *= std::clamp(image->fillAmount, 0.0f, 1.0f);
+        fillRect(dl, filled, image->color, 10 * s, under);
+      }
     }
     if (const UiButton* button = object->getComponent<UiButton>(); button && button->enabled()) {
       const float rounding = 12 * s;
@@ -216,9 +319,42 @@ void HudRenderer::drawElements(const std::vector<GameObject*>& elements, Desktop
     }
     if (const UiInputField* field = object->getComponent<UiInputField>(); field && field->enabled())
       fillRect(dl, rect, {1, 1, 1, field->canEdit() ? 0.95f : 0.6f}, 8 * s, under);
-    if (const UiText* text = object->getComponent<UiText>(); text && text->enabled())
-      drawText(dl, bold_, text->fontSize * s, rect, text->text, text->alignment, text->color, under);
+    if (const UiText* text = object->getComponent<UiText>(); text && text->enabled()) {
+      if (text->showRise)
+        drawCounter(dl, *text, rect, s, under);
+      else
+        drawText(dl, bold_, text->fontSize * s, rect, text->text, text->alignment, text->color, under);
+    }
   }
+  // A counter gone from the screen forgets its number: shown again, it starts afresh.
+  std::erase_if(counters_, [this](const auto& entry) { return entry.second.frame != frame_; });
+  ++frame_;
+}
+
+void HudRenderer::drawCounter(ImDrawList* dl, const UiText& text, const ScreenRect& rect, float s,
+                              const ScreenVeil* veil) {
+  SeenCounter& seen = counters_[&text];
+  seen.frame = frame_;
+  const double now = ImGui::GetTime();
+  seen.rise.see(text.text, now);
+  // The pop grows the counter about the side it is aligned to, so it never slides sideways.
+  const float pop = seen.rise.popScale(now);
+  ScreenRect popped = rect;
+  popped.size *= pop;
+  const float across = text.alignment == UiTextAlignment::Left    ? 0
+                       : text.alignment == UiTextAlignment::Right ? 1
+                                                                  : 0.5f;
+  popped.min = rect.min + (rect.size - popped.size) * glm::vec2(across, 0.5f);
+  drawText(dl, bold_, text.fontSize * s * pop, popped, text.text, text.alignment, text.color, veil);
+  float progress = 0;
+  const std::string& rise = seen.rise.floating(now, progress);
+  if (rise.empty()) return;
+  // The "+N" drifts down from the counter and fades, over the world below the top bar.
+  const float size = text.fontSize * s * 0.8f;
+  const ScreenRect at{{rect.min.x, rect.max().y + progress * 40 * s}, {rect.size.x, size * 1.2f}};
+  Color color = text.color;
+  color.a *= 1 - progress;
+  drawText(ImGui::GetForegroundDrawList(), bold_, size, at, rise, text.alignment, color);
 }
 
 void HudRenderer::drawInputFields(const std::vector<GameObject*>& elements, glm::vec2 screen, bool blocked) {

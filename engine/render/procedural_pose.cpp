@@ -16,6 +16,8 @@ namespace {
 constexpr float kPi = 3.14159265358979f;
 // Long after any pose has finished moving into place; a whole number of every cycle above.
 constexpr double kSettledSeconds = 10.0;
+// Strides a second of a run: a hop per step, two steps a stride.
+constexpr float kStrides = 2.2f;
 
 bool contains(std::string_view haystack, std::string_view needle) {
   auto it = std::search(haystack.begin(), haystack.end(), needle.begin(), needle.end(),
@@ -82,7 +84,7 @@ Pose poseOf(PoseKind kind, double seconds, const LocalBounds& bounds) {
       // Two steps a stride, 2.2 strides a second: a hop per step and a lean into the run (or
       // back against the load being carried).
       const float height = std::max(0.2f, bounds.max.y - bounds.min.y);
-      p.offset.y = 0.06f * height * std::abs(std::sin(2 * kPi * 2.2f * t));
+      p.offset.y = 0.06f * height * std::abs(std::sin(2 * kPi * kStrides * t));
       const float lean = kind == PoseKind::Run ? 8.0f : -4.0f;
       p.rotation = about({1, 0, 0}, lean) * about({0, 0, 1}, 3.0f * std::sin(2 * kPi * 1.1f * t));
       break;
@@ -110,6 +112,32 @@ Pose poseOf(PoseKind kind, double seconds, const LocalBounds& bounds) {
     }
   }
   return p;
+}
+
+float limbAngle(PoseKind kind, double seconds, bool arm, bool left) {
+  constexpr float kCarryReach = -75;  // arms held out under the stack
+  const float swing = std::sin(2 * kPi * kStrides * static_cast<float>(seconds)) * (left ? 1.0f : -1.0f);
+  switch (kind) {
+    case PoseKind::Run:
+      return arm ? -30.0f * swing : 35.0f * swing;
+    case PoseKind::CarryRun:
+      return arm ? kCarryReach : 30.0f * swing;
+    case PoseKind::Carry:
+      return arm ? kCarryReach : 0.0f;
+    case PoseKind::Typing:
+      return arm ? -50.0f : 0.0f;
+    default:
+      return 0;
+  }
+}
+
+float animatorLimbAngle(const Animator& a, bool arm, bool left) {
+  const float current =
+      limbAngle(withBools(poseKindOfState(a.currentStateName()), a), a.stateTime(), arm, left);
+  const std::string& previous = a.previousStateName();
+  const float weight = std::clamp(a.blendWeight(), 0.0f, 1.0f);
+  if (previous.empty() || weight >= 1.0f) return current;
+  return limbAngle(poseKindOfState(previous), kSettledSeconds, arm, left) * (1 - weight) + current * weight;
 }
 
 bool animatorNeedsPose(const Animator& a) {

@@ -38,6 +38,13 @@ Pose poseOf(PoseKind kind, double seconds, const LocalBounds& bounds);
 
 // The pose an animator shows now, blending from its previous state during a transition.
 Pose animatorPose(const Animator& animator, const LocalBounds& bounds);
+// The turn of a limb about its own X axis, in degrees, in pose `kind` after `seconds`: legs
+// swing in opposite phases while running and arms against the legs; arms reach forward to hold
+// what is carried (negative turns a hanging limb forward, along +Z). `left`: the left one.
+float limbAngle(PoseKind kind, double seconds, bool arm, bool left);
+// The same for an animator's pose now, blended from its previous state like the body's.
+float animatorLimbAngle(const Animator& animator, bool arm, bool left);
+
 // Whether the animator's current state or bools call for anything but the rest pose.
 bool animatorNeedsPose(const Animator& animator);
 

@@ -9,6 +9,7 @@
 
 #include "engine/render/draw_order.h"
 #include "engine/render/internal/scene_shaders.h"
+#include "engine/render/label_placement.h"
 #include "engine/render/mesh_data.h"
 #include "engine/render/sunlight.h"
 
@@ -146,6 +147,7 @@ void SceneRenderer::draw(const DrawList& list, int width, int height) {
            1.0f - veilAlpha};
   glViewport(0, 0, width, height);
   viewHeight_ = static_cast<float>(height);
+  viewportSize_ = {static_cast<float>(width), static_cast<float>(height)};
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   // Depth slices: each frame draws into a nearer slice of the depth range than the one before,
@@ -458,10 +460,42 @@ void SceneRenderer::buildLabelQuads(const DrawList& list, const ViewSetup& view)
     }
     glyphs_.clear();
     font_.layout(label.text, glyphs_);
-    const glm::vec4 color = rgba(label.color);
+    if (glyphs_.empty()) continue;
     const float h = label.lineHeight;
+    glm::vec3 position = label.position;
+    glm::vec4 color = rgba(label.color);
+    // Kept on the screen and faded under the overlay: measured as drawn, through this view.
+    glm::vec2 lo(1e30f), hi(-1e30f);
+    bool behind = false;
+    auto corner = [&](float x, float y) {
+      const auto p = worldToScreen(view, position + right * (x * h) + up * (y * h), viewportSize_);
+      if (!p) behind = true;
+      if (p) lo = glm::min(lo, *p), hi = glm::max(hi, *p);
+    };
     for (const GlyphQuad& g : glyphs_) {
-      auto at = [&](float x, float y) { return label.position + right * (x * h) + up * (y * h); };
+      corner(g.min.x, g.min.y);
+      corner(g.max.x, g.max.y);
+      corner(g.min.x, g.max.y);
+      corner(g.max.x, g.min.y);
+    }
+    if (behind) continue;
+    const LabelPlacement placed =
+        placeLabel({lo, hi - lo}, viewportSize_, list.overlayCovers, label.faceCamera);
+    if (placed.alpha <= 0) continue;
+    color.a *= placed.alpha;
+    if (placed.shift != glm::vec2(0)) {
+      // Pixels to world units along the label's own axes at its depth.
+      const auto origin = worldToScreen(view, position, viewportSize_);
+      const auto alongRight = worldToScreen(view, position + right, viewportSize_);
+      const auto alongUp = worldToScreen(view, position + up, viewportSize_);
+      if (origin && alongRight && alongUp) {
+        const float perRight = glm::length(*alongRight - *origin), perUp = glm::length(*alongUp - *origin);
+        if (perRight > 1e-3f) position += right * (placed.shift.x / perRight);
+        if (perUp > 1e-3f) position -= up * (placed.shift.y / perUp);
+      }
+    }
+    for (const GlyphQuad& g : glyphs_) {
+      auto at = [&](float x, float y) { return position + right * (x * h) + up * (y * h); };
       quads_.push_back({at(g.min.x, g.min.y), {g.uvMin.x, g.uvMin.y}, color, 0});
       quads_.push_back({at(g.min.x, g.max.y), {g.uvMin.x, g.uvMax.y}, color, 0});
       quads_.push_back({at(g.max.x, g.max.y), {g.uvMax.x, g.uvMax.y}, color, 0});

@@ -3,6 +3,8 @@
 
 #include "engine/ui/ui_panel.h"
 
+#include <algorithm>
+
 namespace tw {
 
 namespace {
@@ -24,7 +26,8 @@ Layout layoutOf(const GameObject& object, glm::vec2 screen) {
   const glm::vec2 scale = parent.scale * planarScale(object);
   const glm::vec2 anchorPoint = parent.rect.min + rect->anchor * parent.rect.size;
   const glm::vec2 pivotPoint = anchorPoint + rect->offset * parent.scale;
-  const glm::vec2 size = rect->size * scale;
+  glm::vec2 size = rect->size * scale;
+  if (rect->stretchWidth) size.x = std::max(0.0f, parent.rect.size.x - rect->size.x * scale.x);
   return {{pivotPoint - rect->pivot * size, size}, scale};
 }
 

@@ -40,6 +40,9 @@ class UiRect : public Component {
   glm::vec2 offset{0.0f};          // reference pixels from the anchor to the pivot
   glm::vec2 size{100.0f, 100.0f};  // reference pixels
   int order = 0;                   // draw order among its siblings; higher draws later (on top)
+  // The width follows the parent's: the parent's width less `size.x` (the two margins together),
+  // so a bar spans a 4:3 screen as it spans a 16:9 one instead of running off its sides.
+  bool stretchWidth = false;
 
   ScreenRect screenRect(glm::vec2 screenSize) const;
 
@@ -49,7 +52,8 @@ class UiRect : public Component {
         .field("pivot", &UiRect::pivot)
         .field("offset", &UiRect::offset)
         .field("size", &UiRect::size)
-        .field("order", &UiRect::order);
+        .field("order", &UiRect::order)
+        .field("stretchWidth", &UiRect::stretchWidth);
   }
 };
 

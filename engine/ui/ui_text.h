@@ -21,6 +21,8 @@ class UiText : public Component {
   Color color{1, 1, 1, 1};
   float fontSize = 32;  // reference pixels, scaled with the overlay
   UiTextAlignment alignment = UiTextAlignment::Center;
+  // A counter: when the number it shows grows, it pops and a "+N" floats off it (drawn only).
+  bool showRise = false;
 
   void setText(std::string value) { text = std::move(value); }
 
@@ -30,6 +32,7 @@ class UiText : public Component {
         .field("color", &UiText::color)
         .field("fontSize", &UiText::fontSize)
         .field("alignment", &UiText::alignment)
+        .field("showRise", &UiText::showRise)
         .method("SetText", &UiText::setText);
   }
 };

@@ -1,6 +1,8 @@
 // Egg box: the saved count, the shown slots and the shake of the open box.
 #include "game/eggfarm/egg_box.h"
 
+#include <string>
+
 #include "engine/tween/tweens.h"
 #include "engine/world/game_object.h"
 #include "engine/world/world.h"
@@ -37,6 +39,10 @@ void EggBox::checkContent(std::vector<std::string>& problems) const {
     if (!EggBlock::HasTriggerVolume(gameObject(), trigger))
       problems.push_back(std::string("EggBox has no trigger volume \"") + trigger +
                          "\" tagged \"Trigger\" among its children");
+}
+
+void EggBox::countShown() {
+  if (amountText) amountText->setText(std::to_string(count) + "/" + std::to_string(maxCapacity));
 }
 
 }  // namespace tw

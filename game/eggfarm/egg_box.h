@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/reflect/reflect.h"
+#include "engine/visual/world_label.h"
 #include "game/eggfarm/egg_slot_row.h"
 
 namespace tw {
@@ -18,8 +19,9 @@ class EggBox : public EggSlotRow {
   // The player's pick-up spot of the box.
   static constexpr const char* kPickTrigger = "PickEggTrigger";
 
-  Ref<GameObject> eggDest;  // height and depth an arriving egg jumps to
-  Ref<GameObject> boxOpen;  // the open box that shakes when eggs arrive
+  Ref<GameObject> eggDest;     // height and depth an arriving egg jumps to
+  Ref<GameObject> boxOpen;     // the open box that shakes when eggs arrive
+  Ref<WorldLabel> amountText;  // optional: "count/slots" over the box
   bool isShaking = false;
 
   // Shakes `boxOpen` unless a shake is already running.
@@ -27,6 +29,10 @@ class EggBox : public EggSlotRow {
 
   void checkContent(std::vector<std::string>& problems) const override;
 
+ protected:
+  void countShown() override;
+
+ public:
   template <class R>
   static void describe(R& r) {
     r.field("dataKey", &EggBox::dataKey)
@@ -34,6 +40,7 @@ class EggBox : public EggSlotRow {
         .field("eggDest", &EggBox::eggDest)
         .field("eggBox", &EggBox::eggBox)
         .field("boxOpen", &EggBox::boxOpen)
+        .field("amountText", &EggBox::amountText)
         .field("isShaking", &EggBox::isShaking)
         .field("maxCapacity", &EggBox::maxCapacity)
         .field("block", &EggBox::block)

@@ -58,6 +58,7 @@ class EggPlayerController : public CarryingPlayer, public SingleInstance<EggPlay
   // Eggs the character can carry: the stored "PlayerCapacity", default baseCapacity (also for
   // a negative stored value), at most kMaxCapacity.
   int GetCapacity() const;
+  int carryCapacity() const override { return GetCapacity(); }
   // The price of one more carry slot.
   int GetUpgradePriceForCapacity() const { return GetCapacity() * kCapacitySlotPrice; }
   // "<totalChicken>/<totalActiveChicken>".

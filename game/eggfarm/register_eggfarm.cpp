@@ -9,6 +9,7 @@
 #include "game/eggfarm/egg_customer.h"
 #include "game/eggfarm/egg_customer_manager.h"
 #include "game/eggfarm/egg_player_controller.h"
+#include "game/eggfarm/first_steps_guide.h"
 #include "game/eggfarm/last_day_warning.h"
 #include "game/eggfarm/shelf_box.h"
 #include "game/eggfarm/ui_player_capacity_upgrade.h"
@@ -33,6 +34,7 @@ void registerEggfarmComponents() {
   registerComponent<UiPlayerCapacityUpgrade>();
   registerComponent<WelcomeBackLedger>();
   registerComponent<LastDayWarning>();
+  registerComponent<FirstStepsGuide>();
   EggPlayerController::registerStations();
 }
 

@@ -18,7 +18,17 @@ void CarryingPlayer::Start() {
   startSequence(AutoSaveAssets());
 }
 
+void CarryingPlayer::showFull() {
+  if (!fullText) return;
+  const int capacity = carryCapacity();
+  const bool full = capacity > 0 && static_cast<int>(listCarry.size()) >= capacity && listCarry.back();
+  fullText->setText(full ? kFullText : "");
+  // Over the top item, wherever the stack has grown to.
+  if (full) fullText->gameObject().setPosition(listCarry.back()->position() + glm::vec3(0, kFullTextRise, 0));
+}
+
 void CarryingPlayer::Update() {
+  showFull();
   // The carry animation waits for the first tap; the stations do not.
   if (!UiManager::instance || !UiManager::instance->tapToStart) return;
   if (listCarry.empty() && animCarrying) {

@@ -20,6 +20,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/reflect/reflect.h"
+#include "engine/visual/world_label.h"
 #include "game/kit/carry_stack.h"
 #include "game/kit/station_table.h"
 
@@ -55,6 +56,8 @@ class CarryingPlayer : public Component {
   Ref<GameObject> carryHolder;             // the child bearing the CarryHolder marker
   std::vector<Ref<GameObject>> listCarry;  // the carry stack; the top is the last element
   Ref<Animator> anim;
+  // Optional: a label that reads "MAX" over the top of a full carry stack, and nothing otherwise.
+  Ref<WorldLabel> fullText;
   bool isGetObjects = false;
   bool isDeliverObjects = false;
   bool isThrowObjects = false;
@@ -75,6 +78,9 @@ class CarryingPlayer : public Component {
 
   virtual void OnMoveStart();
   virtual void OnMoveEnd();
+  // How many items the stack holds when full; 0 for a level that shows no "MAX".
+  virtual int carryCapacity() const { return 0; }
+  static constexpr const char* kFullText = "MAX";
   // The text of the HUD's level counter; a level without one leaves the counter as it is.
   virtual std::optional<std::string> hudCounterText() const { return std::nullopt; }
   // Removes the top carried item and destroys it (a station that consumed it).
@@ -108,6 +114,7 @@ class CarryingPlayer : public Component {
         .field("clouds", &CarryingPlayer::clouds)
         .field("cloudRoot", &CarryingPlayer::cloudRoot)
         .field("cashDest", &CarryingPlayer::cashDest)
+        .field("fullText", &CarryingPlayer::fullText)
         .view("listCarry", &CarryingPlayer::listCarryView)
         .method("OnMoveStart", &CarryingPlayer::OnMoveStart)
         .method("OnMoveEnd", &CarryingPlayer::OnMoveEnd)
@@ -116,6 +123,8 @@ class CarryingPlayer : public Component {
   }
 
  protected:
+  static constexpr float kFullTextRise = 0.7f;  // metres over the top item
+  void showFull();
   // --- Hooks for what a level adds ------------------------------------------------------
   // Called by the carry animation on the first frame after the stack has emptied.
   virtual void resetCarryType() = 0;

@@ -3,6 +3,7 @@
 
 #include "engine/ui/ui_image.h"
 #include "engine/world/game_object.h"
+#include "game/shell/character_look.h"
 #include "game/shell/ui_manager.h"
 
 namespace tw {
@@ -14,6 +15,8 @@ void ItemButton::Select(int index) {
   }
   if (UiImage* highlight = gameObject().getComponent<UiImage>()) highlight->setEnabled(true);
   if (UiManager::instance) UiManager::instance->itemIndex = index;
+  // The choice is the player's look from now on, and at every later start.
+  if (CharacterLook::instance) CharacterLook::instance->Choose(index);
 }
 
 }  // namespace tw

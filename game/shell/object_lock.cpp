@@ -43,6 +43,7 @@ void ObjectLock::Unlock() {
   world().prefs().setInt(dataKey, 1);
   showUnlocked();
   if (blockObj) shakeScale(*blockObj, 0.5f, 0.5f, 10, 90.0f, true);
+  if (unlockEffect) unlockEffect->restart();
 }
 
 bool ObjectLock::IsUnlock() const {

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/reflect/reflect.h"
+#include "engine/visual/particle_effect.h"
 #include "engine/visual/world_label.h"
 
 namespace tw {
@@ -23,6 +24,8 @@ class ObjectLock : public Component {
   Ref<GameObject> blockObj;   // the real object, revealed by the unlock
   int unlockPrice = 0;        // editor: the full price; from the first step on: what is left
   Ref<WorldLabel> unlockText;
+  // Optional: a burst played where the lock was when it opens (outside the parts it hides).
+  Ref<ParticleEffect> unlockEffect;
 
   void Start() override;
 
@@ -38,6 +41,7 @@ class ObjectLock : public Component {
         .field("blockObj", &ObjectLock::blockObj)
         .field("unlockPrice", &ObjectLock::unlockPrice)
         .field("unlockText", &ObjectLock::unlockText)
+        .field("unlockEffect", &ObjectLock::unlockEffect)
         .method("Unlock", &ObjectLock::Unlock);
   }
 

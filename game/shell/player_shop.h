@@ -1,6 +1,7 @@
 // The character shop: one button per playable character, in character order. Character 0 is
 // always available; the others start locked and stay available once unlocked ("player" + index
-// holds 1). Choosing a character changes nothing else in the game.
+// holds 1). The character chosen with an ItemButton is the player's look (character_look.h) and
+// changes nothing else in the game.
 // Depends on engine/ui (buttons) and the preference store.
 #pragma once
 

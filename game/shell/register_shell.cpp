@@ -5,6 +5,7 @@
 #include "game/shell/base_block.h"
 #include "game/shell/carry_holder.h"
 #include "game/shell/carrying_player.h"
+#include "game/shell/character_look.h"
 #include "game/shell/item_button.h"
 #include "game/shell/level_menu.h"
 #include "game/shell/look_at.h"
@@ -24,6 +25,7 @@ namespace tw {
 
 void registerShellComponents() {
   registerComponent<MainMenu>();
+  registerComponent<CharacterLook>();
   registerComponent<LevelMenu>();
   registerComponent<BaseBlock>();
   registerComponent<CarryHolder>();

@@ -25,14 +25,18 @@ void SettingMenu::Start() {
 
 void SettingMenu::showSound(bool on) {
   if (soundImgOff) soundImgOff->setActive(!on);
+  if (soundStateText) soundStateText->setText(on ? kOnText : kOffText);
   world().ensureService<AudioService>().setListenerVolume(on ? 1.0f : 0.0f);
+}
+
+void SettingMenu::showHaptic(bool on) {
+  if (hapticImgOff) hapticImgOff->setActive(!on);
+  if (hapticStateText) hapticStateText->setText(on ? kOnText : kOffText);
 }
 
 void SettingMenu::DefaultAudioFunction() { showSound(isOn(world(), SoundHapticManager::kSoundStateKey)); }
 
-void SettingMenu::DefaultHapticFunction() {
-  if (hapticImgOff) hapticImgOff->setActive(!isOn(world(), SoundHapticManager::kHapticStateKey));
-}
+void SettingMenu::DefaultHapticFunction() { showHaptic(isOn(world(), SoundHapticManager::kHapticStateKey)); }
 
 void SettingMenu::AudioFunction() {
   const bool on = !isOn(world(), SoundHapticManager::kSoundStateKey);
@@ -45,7 +49,7 @@ void SettingMenu::HapticFunction() {
   const bool on = !isOn(world(), SoundHapticManager::kHapticStateKey);
   world().prefs().setString(SoundHapticManager::kHapticStateKey,
                             on ? SoundHapticManager::kOn : SoundHapticManager::kOff);
-  if (hapticImgOff) hapticImgOff->setActive(!on);
+  showHaptic(on);
 }
 
 }  // namespace tw

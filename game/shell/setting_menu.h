@@ -1,10 +1,12 @@
 // The settings panel: a sound toggle and a vibration toggle, each stored as "On" / "Off" and
-// shown by an "off" image laid over its button. Sound off mutes the game (the listener volume);
+// shown by an "off" image laid over its button and, where the content gives one, a state text
+// that reads "ON" or "OFF". Sound off mutes the game (the listener volume);
 // what plays and vibrates is gated by the sound manager, which reads the same keys.
 // Depends on engine/audio (listener volume) and the sound manager's key names.
 #pragma once
 
 #include "engine/reflect/reflect.h"
+#include "engine/ui/ui_text.h"
 
 namespace tw {
 
@@ -13,6 +15,11 @@ class SettingMenu : public Component {
 
   Ref<GameObject> soundImgOff;
   Ref<GameObject> hapticImgOff;
+  Ref<UiText> soundStateText;   // optional
+  Ref<UiText> hapticStateText;  // optional
+
+  static constexpr const char* kOnText = "ON";
+  static constexpr const char* kOffText = "OFF";
 
   // The buttons. A change is stored at once; the music is neither started nor paused here.
   void AudioFunction();
@@ -27,6 +34,8 @@ class SettingMenu : public Component {
   static void describe(R& r) {
     r.field("soundImgOff", &SettingMenu::soundImgOff)
         .field("hapticImgOff", &SettingMenu::hapticImgOff)
+        .field("soundStateText", &SettingMenu::soundStateText)
+        .field("hapticStateText", &SettingMenu::hapticStateText)
         .method("AudioFunction", &SettingMenu::AudioFunction)
         .method("HapticFunction", &SettingMenu::HapticFunction)
         .method("DefaultAudioFunction", &SettingMenu::DefaultAudioFunction)
@@ -35,6 +44,7 @@ class SettingMenu : public Component {
 
  private:
   void showSound(bool on);
+  void showHaptic(bool on);
 };
 
 }  // namespace tw

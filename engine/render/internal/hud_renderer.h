@@ -7,16 +7,24 @@
 
 #include <filesystem>
 #include <glm/glm.hpp>
+#include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
+#include "engine/render/counter_rise.h"
+
 #include "engine/render/screen_veil.h"
+#include "engine/ui/ui_rect.h"
 
 struct ImFont;
+struct ImDrawList;
 
 namespace tw {
 class DesktopInput;
+class IconSet;
+class UiText;
 class GameObject;
 class World;
 }  // namespace tw
@@ -25,6 +33,9 @@ namespace tw::gl {
 
 class HudRenderer {
  public:
+  HudRenderer();
+  ~HudRenderer();
+
   // Adds the HUD fonts to ImGui's atlas (before the backend builds its texture). Without the
   // TrueType files ImGui's built-in font stands in and `warning` says so.
   void loadFonts(const std::filesystem::path& contentRoot, std::string& warning);
@@ -48,6 +59,19 @@ class HudRenderer {
 
   ImFont* bold_ = nullptr;
   ImFont* regular_ = nullptr;
+  // Images whose sprite the icon set names draw that glyph of `icon_`, tinted by their colour.
+  ImFont* icon_ = nullptr;
+  std::unique_ptr<IconSet> icons_;
+  std::vector<unsigned short> iconRanges_;  // the atlas reads them until it is built
+  // The counters that show their rises, as last drawn; one left undrawn for a frame is dropped.
+  struct SeenCounter {
+    CounterRise rise;
+    unsigned frame = 0;
+  };
+  std::unordered_map<const UiText*, SeenCounter> counters_;
+  unsigned frame_ = 0;
+  void drawCounter(ImDrawList* dl, const UiText& text, const ScreenRect& rect, float scale,
+                   const ScreenVeil* veil);
 };
 
 }  // namespace tw::gl

@@ -117,6 +117,17 @@ TEST(Check, theShippedScenesPassAndABrokenOneFailsWithItsProblems) {
   CommandResult bad = runThumbworks("check " + quote((dir / "broken.json").string()));
   EXPECT_EQ(bad.exitCode, 1);
   EXPECT_NE(bad.err.find("broken.json: Farm: Nope: unknown component type"), std::string::npos) << bad.err;
+  // An image whose sprite the icon set does not know would show as a flat square.
+  std::ofstream(dir / "sprite.json") << R"({"objects": [{"name": "HUD", "children": [
+      {"name": "Cash", "components": [{"type": "UiImage", "sprite": "cash"}]},
+      {"name": "Coin", "components": [{"type": "UiImage", "sprite": "coin_typo"}]}]}]})";
+  CommandResult sprite = runThumbworks("check " + quote((dir / "sprite.json").string()));
+  EXPECT_EQ(sprite.exitCode, 1);
+  EXPECT_NE(
+      sprite.err.find("sprite.json: HUD/Coin: UiImage: sprite: \"coin_typo\" names no icon of icons.json"),
+      std::string::npos)
+      << sprite.err;
+  EXPECT_EQ(sprite.err.find("HUD/Cash"), std::string::npos) << sprite.err;
 }
 
 }  // namespace

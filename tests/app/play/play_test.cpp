@@ -187,8 +187,8 @@ TEST_P(PlayScreenshot, AFewSecondsOfTheSalonShowItsFloorTheDeskAndTheHud) {
   ASSERT_FALSE(image.empty()) << shot;
   EXPECT_EQ(image.width, 1280);
   EXPECT_EQ(image.height, 720);
-  // The warm tiles right of the desk, the desk's dark wooden front, the green cash icon of the
-  // top bar and the blue-grey settings button.
+  // The warm tiles right of the desk, the desk's dark wooden front, the gold cash icon of the
+  // top bar (a drawn note on the dark bar, not a flat square) and the blue-grey settings button.
   const glm::vec3 floor = image.mean(1000, 200, 1100, 260);
   const glm::vec3 desk = image.mean(510, 180, 590, 212);
   const glm::vec3 cashIcon = image.mean(30, 35, 60, 60);
@@ -198,8 +198,9 @@ TEST_P(PlayScreenshot, AFewSecondsOfTheSalonShowItsFloorTheDeskAndTheHud) {
   EXPECT_LT(desk.r + desk.g + desk.b, 0.8f);
   EXPECT_GT(desk.r, desk.b);
   EXPECT_GT(glm::length(floor - desk), 0.6f);
-  EXPECT_GT(cashIcon.g, cashIcon.r + 0.3f);
-  EXPECT_GT(cashIcon.g, cashIcon.b + 0.15f);
+  EXPECT_GT(cashIcon.r, cashIcon.b + 0.1f);
+  EXPECT_GT(cashIcon.g, cashIcon.b + 0.1f);
+  EXPECT_GT(image.brightnessDeviation(30, 35, 60, 60), 0.12f) << "a flat square instead of the icon";
   EXPECT_GT(settings.b, settings.r);
   EXPECT_GT(glm::length(settings - floor), 0.4f);
   std::filesystem::remove(shot);
@@ -244,10 +245,13 @@ TEST_P(PlayScreenshot, AFewSecondsOfTheCoinMineShowItsFloorADeskAPriceSignAndThe
   EXPECT_LT(desk.r + desk.g + desk.b, 0.8f) << desk.r << " " << desk.g << " " << desk.b;
   EXPECT_GT(plate.r, plate.b + 0.15f) << plate.r << " " << plate.g << " " << plate.b;
   EXPECT_GT(glm::length(plate - floor), 0.2f);
-  EXPECT_GT(coinIcon.r, coinIcon.b + 0.3f) << coinIcon.r << " " << coinIcon.g << " " << coinIcon.b;
-  EXPECT_GT(coinIcon.g, coinIcon.b + 0.2f);
-  EXPECT_GT(cashIcon.g, cashIcon.r + 0.3f);
-  EXPECT_GT(glm::length(coinIcon - cashIcon), 0.3f);
+  // The coin is a gold outline on the dark box: warm on average, and not one flat colour.
+  EXPECT_GT(coinIcon.r, coinIcon.b + 0.15f) << coinIcon.r << " " << coinIcon.g << " " << coinIcon.b;
+  EXPECT_GT(coinIcon.g, coinIcon.b + 0.12f);
+  EXPECT_GT(cashIcon.r, cashIcon.b + 0.1f);
+  EXPECT_GT(cashIcon.g, cashIcon.b + 0.1f);
+  EXPECT_GT(image.brightnessDeviation(30, 35, 60, 60), 0.12f) << "a flat square instead of the icon";
+  EXPECT_GT(image.brightnessDeviation(262, 32, 292, 62), 0.05f) << "the coin icon is drawn, not a square";
   std::filesystem::remove(shot);
   std::filesystem::remove(save);
 }
@@ -279,7 +283,7 @@ TEST_P(PlayScreenshot, AFewSecondsOfTheLumberYardShowItsYardTheTreesAndTheCounte
   ASSERT_FALSE(image.empty()) << shot;
   EXPECT_EQ(image.width, 1280);
   EXPECT_EQ(image.height, 720);
-  // The dirt between the plots and the bin, a free plot's green crown at the top left, the green
+  // The dirt between the plots and the bin, a free plot's green crown at the top left, the gold
   // cash icon and the brown log icon of the top bar.
   const glm::vec3 dirt = image.mean(300, 300, 400, 360);
   const glm::vec3 crown = image.mean(230, 50, 300, 110);
@@ -290,7 +294,9 @@ TEST_P(PlayScreenshot, AFewSecondsOfTheLumberYardShowItsYardTheTreesAndTheCounte
   EXPECT_GT(crown.g, crown.r + 0.1f) << crown.r << " " << crown.g << " " << crown.b;
   EXPECT_GT(crown.g, crown.b);
   EXPECT_GT(glm::length(crown - dirt), 0.3f);
-  EXPECT_GT(cashIcon.g, cashIcon.r + 0.3f);
+  EXPECT_GT(cashIcon.r, cashIcon.b + 0.1f);
+  EXPECT_GT(cashIcon.g, cashIcon.b + 0.1f);
+  EXPECT_GT(image.brightnessDeviation(30, 35, 60, 60), 0.12f) << "a flat square instead of the icon";
   EXPECT_GT(logIcon.r, logIcon.g) << logIcon.r << " " << logIcon.g << " " << logIcon.b;
   EXPECT_GT(logIcon.g, logIcon.b);
   std::filesystem::remove(shot);
@@ -336,11 +342,69 @@ TEST_P(PlayScreenshot, TheStaffedLevelsShowTheirFloorsWhatIsForSaleAndTheHud) {
       EXPECT_GT(other.r, other.g + 0.2f) << "pink";
       EXPECT_GT(other.b, other.g);
     }
-    EXPECT_GT(cashIcon.g, cashIcon.r + 0.3f);
+    EXPECT_GT(cashIcon.r, cashIcon.b + 0.1f);
+    EXPECT_GT(cashIcon.g, cashIcon.b + 0.1f);
+    EXPECT_GT(image.brightnessDeviation(30, 35, 60, 60), 0.12f) << "a flat square instead of the icon";
     EXPECT_GT(settings.b, settings.r);
     std::filesystem::remove(shot);
     std::filesystem::remove(save);
   }
+}
+
+// Pixels of the first-session hint's yellow text inside [x0, x1) x [y0, y1).
+int hintTextPixels(const testing::PngImage& image, int x0, int y0, int x1, int y1) {
+  int n = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      const glm::vec3 c = image.at(x, y);
+      if (c.r > 0.85f && c.g > 0.75f * c.r && c.g < 0.92f * c.r && c.b < 0.45f * c.r) ++n;
+    }
+  return n;
+}
+
+TEST_P(PlayScreenshot, TheShippedFarmDrawsItsIconsAndGuidesANewPlayerUntilTheFirstRowIsBought) {
+  const std::string driver = GetParam();
+  const auto dir = scratch("farm_guide_" + driver);
+  std::filesystem::create_directories(dir);
+  auto shipped = [&](const std::string& prefix, const std::string& args) {
+    return testing::runCommand("ALSOFT_DRIVERS=null " + prefix + " " + quote(TW_THUMBWORKS) + " " + args);
+  };
+  // A save whose first row is bought already, made headless.
+  const auto bought = dir / "bought.db";
+  std::ofstream(dir / "prefs.json") << R"({"Farm_Row3Lock": 1})";
+  ASSERT_EQ(shipped("", "sim --level eggfarm --seconds 0.2 --save " + quote(bought.string()) + " --prefs " +
+                            quote((dir / "prefs.json").string()))
+                .exitCode,
+            0);
+  const std::string prefix = prefixFor(driver);
+  auto shot = [&](const std::string& name, const std::string& save) {
+    const auto file = dir / (name + ".png");
+    // The autopilot taps to start and plays, as a new player would.
+    const CommandResult r =
+        prefix.empty() ? CommandResult{kNoWindow, "", "xvfb-run is not installed\n"}
+                       : shipped(prefix, "play --bot --level eggfarm --save " + quote(save) +
+                                             " --screenshot " + quote(file.string()) + " --after 12");
+    return std::make_pair(r, testing::PngImage::load(file));
+  };
+  const auto [freshRun, fresh] = shot("fresh", (dir / "fresh.db").string());
+  if (freshRun.exitCode == kNoWindow) {
+    std::filesystem::remove_all(dir);
+    GTEST_SKIP() << "no window: " << freshRun.err;
+  }
+  ASSERT_EQ(freshRun.exitCode, 0) << freshRun.err;
+  ASSERT_FALSE(fresh.empty());
+  const auto [boughtRun, after] = shot("bought", bought.string());
+  ASSERT_EQ(boughtRun.exitCode, 0) << boughtRun.err;
+  ASSERT_FALSE(after.empty());
+
+  // The cash icon is a drawn note, gold on the dark bar, not a flat square.
+  const glm::vec3 cashIcon = fresh.mean(30, 35, 60, 60);
+  EXPECT_GT(cashIcon.r, cashIcon.b + 0.1f);
+  EXPECT_GT(fresh.brightnessDeviation(30, 35, 60, 60), 0.12f) << "a flat square instead of the icon";
+  // The hint under the top bar, in yellow words, on a fresh save; none once the row is bought.
+  EXPECT_GT(hintTextPixels(fresh, 340, 92, 940, 148), 300);
+  EXPECT_LT(hintTextPixels(after, 340, 92, 940, 148), 40);
+  std::filesystem::remove_all(dir);
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, PlayScreenshot, ::testing::Values("x11", "offscreen"),

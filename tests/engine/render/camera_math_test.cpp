@@ -84,5 +84,28 @@ TEST(CameraMath, ABallsRadiusOnScreenIsWhereItsRimProjectsAtMost) {
   EXPECT_TRUE(std::isinf(projectedRadiusPixels(view, view.eye - view.forward * 5.0f, 1, screen.y)));
 }
 
+TEST(CameraMath, ANarrowerScreenWidensTheViewUpAndDownToKeepTheWidthOfA169One) {
+  struct Case {
+    float aspect;
+    float expected;  // degrees
+  };
+  // 40 degrees at 16:9; at 4:3 the half-width tan(20) * 16/9 must stay: tan(h/2) * 4/3.
+  const float at43 =
+      glm::degrees(2 * std::atan(std::tan(glm::radians(20.0f)) * (16.0f / 9.0f) / (4.0f / 3.0f)));
+  for (const Case c : {Case{16.0f / 9.0f, 40}, Case{21.0f / 9.0f, 40}, Case{4.0f / 3.0f, at43}}) {
+    EXPECT_NEAR(fittedFieldOfView(40, c.aspect), c.expected, 1e-3f) << c.aspect;
+    const float halfWidth = std::tan(glm::radians(fittedFieldOfView(40, c.aspect)) * 0.5f) * c.aspect;
+    EXPECT_GE(halfWidth, std::tan(glm::radians(20.0f)) * 16.0f / 9.0f - 1e-4f) << c.aspect;
+  }
+  EXPECT_LE(fittedFieldOfView(170, 0.2f), 179.0f) << "a tall window never turns the view inside out";
+  // The drawn projection is the fitted one.
+  World world;
+  GameObject& object = world.createObject("Camera");
+  CameraView& camera = object.addComponent<CameraView>();
+  camera.fieldOfView = 40;
+  const ViewSetup v = cameraSetup(camera, 4.0f / 3.0f);
+  EXPECT_NEAR(v.projection[1][1], 1.0f / std::tan(glm::radians(at43) * 0.5f), 1e-4f);
+}
+
 }  // namespace
 }  // namespace tw

@@ -178,6 +178,29 @@ TEST_F(PoseTest, ADeadHenLiesOnItsSideOnTheGroundAndTheObjectIsNeverMoved) {
   EXPECT_EQ(hen->position(), position);
 }
 
+TEST_F(PoseTest, AHenWithNamedPartsLiesDownAloneWhileItsBeltAndLabelStay) {
+  MeshRenderer& belt = renderer("Belt", MeshShape::Box, hen);
+  belt.gameObject().setLocalPosition({-1, 0.1f, -2});
+  belt.gameObject().setLocalScale({0.4f, 0.2f, 2});
+  GameObject& info = world.createObject("Info", hen);
+  info.setLocalPosition({0, 1.5f, 0});
+  info.addComponent<WorldLabel>().text = "Age: 3/3";
+  animator->posedParts = {"Body"};
+  const DrawList upright = gather();
+  animator->setTrigger("Dead");
+  for (int i = 0; i < 60; ++i) world.step(kFrame);
+  ASSERT_EQ(animator->currentStateName(), "Dead");
+  const DrawList dead = gather();
+  ASSERT_EQ(dead.items.size(), 2u);
+  const DrawItem& body = dead.items[0];
+  EXPECT_NEAR(std::abs(body.model[1].y), 0.0f, 1e-3f) << "the body lies on its side";
+  EXPECT_NEAR(body.boundsMin.y, 0.0f, 1e-3f) << "resting on the ground by its own bounds";
+  EXPECT_EQ(dead.items[1].model, upright.items[1].model) << "the belt does not tip over with it";
+  ASSERT_EQ(dead.labels.size(), 1u);
+  EXPECT_EQ(dead.labels[0].position, upright.labels[0].position);
+  EXPECT_EQ(dead.labels[0].up, upright.labels[0].up);
+}
+
 TEST_F(PoseTest, ARunningPoseBobsWhileTimeRunsAndFreezesWithTheTimeScale) {
   animator->setTrigger("Run");
   world.step(kFrame);
@@ -195,6 +218,47 @@ TEST_F(PoseTest, ARunningPoseBobsWhileTimeRunsAndFreezesWithTheTimeScale) {
   const glm::mat4 frozen = gather().items[0].model;
   for (int i = 0; i < 5; ++i) world.step(kFrame);
   EXPECT_EQ(gather().items[0].model, frozen);
+}
+
+TEST(LimbAngles, LegsSwingOppositeEachOtherAndTheArmsAgainstTheLegsAndCarryingArmsReachForward) {
+  for (double t : {0.05, 0.1, 0.3, 0.4}) {
+    const float legL = limbAngle(PoseKind::Run, t, false, true),
+                legR = limbAngle(PoseKind::Run, t, false, false);
+    const float armL = limbAngle(PoseKind::Run, t, true, true);
+    EXPECT_NEAR(legL, -legR, 1e-4f) << t;
+    EXPECT_GT(std::abs(legL), 1.0f) << t;
+    EXPECT_LT(armL * legL, 0.0f) << "the left arm swings back as the left leg goes forward, at " << t;
+    EXPECT_LT(limbAngle(PoseKind::CarryRun, t, true, true), -60.0f) << "arms out under the stack";
+    EXPECT_EQ(limbAngle(PoseKind::CarryRun, t, true, true), limbAngle(PoseKind::CarryRun, t, true, false));
+    EXPECT_EQ(limbAngle(PoseKind::Dead, t, false, true), 0.0f);
+  }
+  EXPECT_EQ(limbAngle(PoseKind::Run, 0, false, true), 0.0f) << "a stride starts with the legs together";
+}
+
+TEST_F(PoseTest, ARunnersNamedLimbsTurnAboutTheirOwnOriginsAndOtherPartsDoNot) {
+  GameObject& leg = world.createObject("LegL", hen);
+  leg.setLocalPosition({-0.15f, 0.7f, 0});
+  renderer("Foot", MeshShape::Capsule, &leg).gameObject().setLocalPosition({0, -0.35f, 0});
+  animator->legs = {"LegL", "LegR"};
+  animator->setTrigger("Run");
+  world.step(kFrame);
+  ASSERT_EQ(animator->currentStateName(), "Run");
+  for (int i = 0; i < 5; ++i) world.step(kFrame);  // into the stride
+  const DrawList list = gather();
+  ASSERT_EQ(list.items.size(), 2u);
+  const glm::mat4 body = list.items[0].model, foot = list.items[1].model;
+  // The hip stays where the body's pose puts it; the foot below it swings off the vertical.
+  const glm::vec3 hip = glm::vec3(body *
+                                  glm::inverse(glm::translate(glm::mat4(1.0f), {0, 0.3f, 0}) *
+                                               glm::scale(glm::mat4(1.0f), {0.6f, 0.6f, 0.8f})) *
+                                  glm::vec4(-0.15f, 0.7f, 0, 1));
+  const glm::vec3 footCentre(foot[3]);
+  const glm::vec3 hang = footCentre - hip;
+  EXPECT_NEAR(glm::length(hang), 0.35f, 1e-3f) << "turned about the hip, not moved away from it";
+  const float angle = glm::degrees(std::asin(std::abs(glm::dot(glm::normalize(hang), glm::vec3(0, 0, 1)))));
+  EXPECT_GT(angle, 10.0f) << "swung forward or back";
+  EXPECT_NEAR(std::abs(body[1].z / glm::length(glm::vec3(body[1]))), std::sin(glm::radians(8.0f)), 0.05f)
+      << "the body only leans into the run";
 }
 
 TEST_F(PoseTest, TheBoolsPoseAnIdleStateAndAnUnposedAnimatorLeavesTheMatrixAlone) {
@@ -283,8 +347,33 @@ TEST(BlobShadows, AHeadDoesNotShadowTheBodyItSitsOn) {
   std::vector<DrawItem> items{box({0, 0, 0}, {1, 1, 1}, MeshShape::Plane), box({0, 0.5f, 0}, {0.6f, 1, 0.5f}),
                               box({0, 1.25f, 0}, {0.5f, 0.5f, 0.5f}, MeshShape::Sphere)};
   const std::vector<ShadowDisc> shadows = blobShadows(items);
-  ASSERT_EQ(shadows.size(), 2u);
-  for (const ShadowDisc& s : shadows) EXPECT_NEAR(s.centre.y, 0.01f, 1e-5f);
+  // The head's blob falls on the ground too, inside the body's, so only the body's is drawn.
+  ASSERT_EQ(shadows.size(), 1u);
+  EXPECT_NEAR(shadows[0].centre.y, 0.01f, 1e-5f);
+  EXPECT_GT(glm::length(shadows[0].axisU), 0.3f) << "the body's, not the head's";
+}
+
+TEST(BlobShadows, ACharactersPartsCastOneBlobAroundThemAllAndABuildingsInnerBlobsGo) {
+  // A capsule is 2 tall at scale 1: legs 0.6 tall from the ground, a body from 0.6 to 1.4.
+  // Legs set wide, outside the slim body's own blob.
+  DrawItem leg = box({-0.45f, 0.3f, 0}, {0.2f, 0.3f, 0.2f}, MeshShape::Capsule);
+  DrawItem otherLeg = box({0.45f, 0.3f, 0}, {0.2f, 0.3f, 0.2f}, MeshShape::Capsule);
+  DrawItem body = box({0, 1, 0}, {0.3f, 0.4f, 0.3f}, MeshShape::Capsule);
+  for (DrawItem* part : {&leg, &otherLeg, &body}) part->shadowGroup = 0;
+  DrawItem lone = box({5, 0.5f, 0}, {1, 1, 1});  // a crate elsewhere, in no group
+  // A building: a wide hall with a small chimney pot standing inside its outline.
+  DrawItem hall = box({-6, 1, 0}, {4, 2, 3});
+  DrawItem pot = box({-6, 0.5f, 0.5f}, {0.5f, 1, 0.5f});
+  const std::vector<ShadowDisc> shadows =
+      blobShadows({box({0, 0, 0}, {2, 1, 2}, MeshShape::Plane), leg, otherLeg, body, lone, hall, pot});
+  ASSERT_EQ(shadows.size(), 3u) << "one for the character, the crate and the hall";
+  const ShadowDisc& character = shadows.back();
+  EXPECT_NEAR(character.centre.x, 0, 1e-4f);
+  EXPECT_GT(std::max(glm::length(character.axisU), glm::length(character.axisV)), 0.55f)
+      << "wide enough for both legs and the body";
+  for (const ShadowDisc& s : shadows)
+    EXPECT_GT(std::abs(s.centre.x + 6) + std::abs(s.centre.z - 0.5f), 1e-3f)
+        << "the pot's blob inside the hall's is left out";
 }
 
 // The part of a blob that its caster certainly hides is left out: inside the base of an upright

@@ -43,14 +43,19 @@ struct PngImage {
   }
 
   // Spread of brightness over the whole picture: 0 for a blank one.
-  float brightnessDeviation() const {
+  float brightnessDeviation() const { return brightnessDeviation(0, 0, width, height); }
+  // The same over pixels [x0, x1) x [y0, y1): 0 for a flat square of one colour.
+  float brightnessDeviation(int x0, int y0, int x1, int y1) const {
     double sum = 0, squares = 0;
-    const std::size_t n = static_cast<std::size_t>(width) * height;
-    for (std::size_t i = 0; i < n; ++i) {
-      const double v = (rgba[i * 4] + rgba[i * 4 + 1] + rgba[i * 4 + 2]) / (3.0 * 255.0);
-      sum += v;
-      squares += v * v;
-    }
+    std::size_t n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x, ++n) {
+        const glm::vec3 c = at(x, y);
+        const double v = (c.r + c.g + c.b) / 3.0;
+        sum += v;
+        squares += v * v;
+      }
+    if (n == 0) return 0;
     const double mean = sum / static_cast<double>(n);
     return static_cast<float>(std::sqrt(std::max(0.0, squares / static_cast<double>(n) - mean * mean)));
   }

@@ -85,6 +85,30 @@ TEST(Overlay, aChildIsPlacedInItsParentsRectOnEveryScreen) {
   EXPECT_EQ(screenRectOf(label, kDouble), (ScreenRect{{2020, 520}, {200, 100}}));
 }
 
+TEST(Overlay, aStretchedBarSpansEveryScreenWithinItsMarginsAndItsChildrenStayOnIt) {
+  World world;
+  GameObject& bar = world.createObject("TopBar");
+  // 16 px from the left edge, 96 from the right (the button column), 64 tall.
+  placeRect(bar, {0.5f, 0}, {0.5f, 0}, {-40, 16}, {112, 64}).stretchWidth = true;
+  GameObject& right = world.createObject("Counter", &bar);
+  placeRect(right, {1, 0.5f}, {1, 0.5f}, {0, 0}, {200, 60});
+  struct Case {
+    glm::vec2 screen;
+    ScreenRect bar, counter;
+  };
+  const Case cases[] = {
+      {kRef, {{16, 16}, {1168, 64}}, {{984, 18}, {200, 60}}},
+      {{960, 720}, {{16, 16}, {848, 64}}, {{664, 18}, {200, 60}}},   // 4:3
+      {kDouble, {{32, 32}, {2336, 128}}, {{1968, 36}, {400, 120}}},  // margins scale too
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(screenRectOf(bar, c.screen), c.bar) << c.screen.x;
+    EXPECT_EQ(screenRectOf(right, c.screen), c.counter) << c.screen.x;
+  }
+  // A screen narrower than the margins leaves the bar no width rather than a negative one.
+  EXPECT_EQ(screenRectOf(bar, {100, 720}).size.x, 0);
+}
+
 TEST(Overlay, aFullScreenPanelCoversTheScreenWhateverItsParents) {
   World world;
   GameObject& box = world.createObject("Box");

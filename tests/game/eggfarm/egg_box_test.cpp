@@ -91,6 +91,22 @@ INSTANTIATE_TEST_SUITE_P(Counts, EggBoxRestore,
                                            // Not a count: read as empty.
                                            StoredCount{-4, 0, "00000"}));
 
+TEST_F(EggBoxTest, theCountOverTheBoxShowsTheStoredEggsAndFollowsEveryChange) {
+  prefs().setInt("Farm_Box1_count", 2);
+  EggBox& b = box(&area(), "Box1", 6);
+  WorldLabel& label = world().createObject("Count", &b.gameObject()).addComponent<WorldLabel>();
+  b.amountText = &label;
+  run(kFrame);
+  EXPECT_EQ(label.text, "2/6");
+  b.AddToLast(1);
+  EXPECT_EQ(label.text, "3/6");
+  b.RemoveLast();
+  b.RemoveLast();
+  EXPECT_EQ(label.text, "1/6");
+  for (int i = 0; i < 8; ++i) b.AddToLast(1);
+  EXPECT_EQ(label.text, "6/6") << "a full box says so";
+}
+
 TEST_F(EggBoxTest, aStoredCountAboveTheSlotsIsReadAsAFullBoxAndLogged) {
   prefs().setInt("Farm_Box1_count", 8);
   LogCapture log;

@@ -28,6 +28,8 @@ class TestCarrier : public CarryingPlayer {
   TW_COMPONENT(TestCarrier)
  public:
   int carryTypeResets = 0;
+  int capacity = 0;
+  int carryCapacity() const override { return capacity; }
 
   // Puts `n` shown copies of the "Wood" template on the stack.
   void carry(int n) {
@@ -589,6 +591,31 @@ TEST_F(Clouds, aCharacterWithoutCloudTemplatesJustRuns) {
   player.OnMoveStart();
   run(1);
   EXPECT_TRUE(player.running);
+}
+
+// --- A full stack ---------------------------------------------------------------------------
+
+TEST_F(CarryingPlayerTest, aFullStackSaysMaxOverItsTopItemAndNothingOnceItIsNotFull) {
+  TestCarrier& p = makePlayer();
+  WorldLabel& label = world.createObject("Full", &p.gameObject()).addComponent<WorldLabel>();
+  p.fullText = &label;
+  p.capacity = 3;
+  p.carry(2);
+  world.step(kFrame);
+  EXPECT_EQ(label.text, "");
+  p.carry(1);
+  world.step(kFrame);
+  EXPECT_EQ(label.text, "MAX");
+  const glm::vec3 top = p.listCarry.back()->position();
+  EXPECT_NEAR(label.gameObject().position().y, top.y + 0.7f, 1e-4f) << "over the top item";
+  EXPECT_NEAR(label.gameObject().position().x, top.x, 1e-4f);
+  p.FinishDeliverObj();
+  world.step(kFrame);
+  EXPECT_EQ(label.text, "") << "one taken off: not full any more";
+  p.capacity = 0;
+  p.carry(5);
+  world.step(kFrame);
+  EXPECT_EQ(label.text, "") << "a level without a capacity never says MAX";
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/visual/particle_effect.h"
+
 #include "engine/store/pref_store.h"
 #include "engine/tween/tweens.h"
 #include "engine/world/world.h"
@@ -118,6 +120,29 @@ TEST_F(ObjectLockTest, anUnlockedLockStaysUnlockedAfterARestartWithoutTheShake) 
   EXPECT_TRUE(p.blockObj->activeSelf());
   EXPECT_FALSE(isTweening(*p.blockObj));
   EXPECT_EQ(p.label->text, "content");
+}
+
+TEST_F(ObjectLockTest, openingPlaysItsBurstWhileTheLocksOwnPartsGo) {
+  auto burstOn = [&](Parts& p) {
+    // Made as content makes it: its fields set before it first wakes.
+    GameObject& burst = world.createObject("Burst", &p.lock->gameObject());
+    burst.setActive(false);
+    ParticleEffect& effect = burst.addComponent<ParticleEffect>();
+    effect.playOnAwake = false;
+    effect.burst = 20;
+    burst.setActive(true);
+    p.lock->unlockEffect = &effect;
+    return &effect;
+  };
+  Parts open = makeLock(100);
+  ParticleEffect* effect = burstOn(open);
+  world.step(kFrame);
+  EXPECT_FALSE(effect->isPlaying());
+  open.lock->Unlock();
+  world.step(kFrame);
+  EXPECT_TRUE(effect->isPlaying());
+  EXPECT_GT(effect->liveCount(), 0) << "the burst is out, though the lock's parts are hidden";
+  EXPECT_FALSE(open.holderObj->activeSelf());
 }
 
 TEST_F(ObjectLockTest, aLockPaidInFullButNotYetMarkedUnlocksAtTheNextStart) {

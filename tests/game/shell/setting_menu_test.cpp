@@ -28,6 +28,8 @@ class SettingMenuTest : public ::testing::Test {
     auto hapticOff = std::make_unique<GameObject>(world, "HapticOff");
     menu.soundImgOff = soundOff.get();
     menu.hapticImgOff = hapticOff.get();
+    menu.soundStateText = &soundOff->addComponent<UiText>();
+    menu.hapticStateText = &hapticOff->addComponent<UiText>();
     panel->buildChild(std::move(soundOff));
     panel->buildChild(std::move(hapticOff));
     world.adopt(std::move(panel));
@@ -63,6 +65,8 @@ TEST_P(SettingMenuOpenTest, ShowsTheStoredSettingsWhenFirstOpened) {
   EXPECT_EQ(menu.soundImgOff->activeSelf(), c.soundOffShown);
   EXPECT_EQ(listenerVolume(), c.volume);
   EXPECT_EQ(menu.hapticImgOff->activeSelf(), c.hapticOffShown);
+  EXPECT_EQ(menu.soundStateText->text, c.soundOffShown ? "OFF" : "ON");
+  EXPECT_EQ(menu.hapticStateText->text, c.hapticOffShown ? "OFF" : "ON");
 }
 
 INSTANTIATE_TEST_SUITE_P(Stored, SettingMenuOpenTest,
@@ -88,10 +92,12 @@ TEST_F(SettingMenuTest, TheSoundButtonTogglesTheStoredTextTheImageAndTheVolume) 
   menu.AudioFunction();
   EXPECT_EQ(stored("SoundState"), "Off");
   EXPECT_TRUE(menu.soundImgOff->activeSelf());
+  EXPECT_EQ(menu.soundStateText->text, "OFF");
   EXPECT_EQ(listenerVolume(), 0);
   menu.AudioFunction();
   EXPECT_EQ(stored("SoundState"), "On");
   EXPECT_FALSE(menu.soundImgOff->activeSelf());
+  EXPECT_EQ(menu.soundStateText->text, "ON");
   EXPECT_EQ(listenerVolume(), 1);
 }
 
@@ -100,9 +106,11 @@ TEST_F(SettingMenuTest, TheVibrationButtonTogglesTheStoredTextAndTheImage) {
   menu.HapticFunction();
   EXPECT_EQ(stored("HapticState"), "Off");
   EXPECT_TRUE(menu.hapticImgOff->activeSelf());
+  EXPECT_EQ(menu.hapticStateText->text, "OFF");
   menu.HapticFunction();
   EXPECT_EQ(stored("HapticState"), "On");
   EXPECT_FALSE(menu.hapticImgOff->activeSelf());
+  EXPECT_EQ(menu.hapticStateText->text, "ON");
   EXPECT_EQ(stored("SoundState"), "<none>") << "the other setting is left alone";
 }
 
