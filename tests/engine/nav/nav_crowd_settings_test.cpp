@@ -117,5 +117,60 @@ TEST_F(SteppedCrowd, walkersStepEveryOtherFrameStillMoveEveryFrameAtTheirSpeedAn
   EXPECT_LT(seconds, 5.0);
 }
 
+// Two groups crossing each other, so that the avoidance decides the walks.
+struct CrossingCrowd {
+  World world;
+  NavService& nav = world.ensureService<NavService>();
+  std::vector<NavMeshAgent*> agents;
+
+  CrossingCrowd() {
+    GameObject& floor = world.createObject("Floor");
+    floor.setPosition({0, -0.05f, 0});
+    floor.addComponent<NavSurface>().size = {16, 0.1f, 4};
+    nav.setMeshCacheDir({});
+  }
+  void addWalkers() {
+    for (int i = 0; i < 40; ++i) {  // more than the crowd's first capacity, so it grows
+      GameObject& o = world.createObject("Walker");
+      const float side = i % 2 ? 1.0f : -1.0f;
+      o.setPosition(
+          {side * (5.0f + 0.1f * static_cast<float>(i % 5)), 0, -1.5f + 0.15f * static_cast<float>(i / 2)});
+      agents.push_back(&o.addComponent<NavMeshAgent>());
+    }
+    world.step(kFrame);
+    for (NavMeshAgent* a : agents) a->setDestination({-a->gameObject().position().x, 0, 0});
+  }
+  std::vector<glm::vec3> walk() {
+    for (int i = 0; i < 120; ++i) world.step(kFrame);
+    std::vector<glm::vec3> at;
+    for (NavMeshAgent* a : agents) at.push_back(a->gameObject().position());
+    return at;
+  }
+};
+
+TEST(CrowdQuality, appliesToWalkersAlreadyInTheCrowdAndLastsThroughRebuilds) {
+  const NavCrowdQuality cheap{3, 1, 1, 2.0f, 5.0f, 0.0f};
+  CrossingCrowd setFirst;
+  setFirst.nav.setCrowdQuality(cheap);
+  setFirst.addWalkers();
+  const auto expected = setFirst.walk();
+
+  CrossingCrowd setLater;
+  setLater.addWalkers();
+  setLater.nav.setCrowdQuality(cheap);
+  EXPECT_EQ(setLater.walk(), expected) << "set while the walkers were in the crowd";
+
+  CrossingCrowd rebuilt;
+  rebuilt.nav.setCrowdQuality(cheap);
+  rebuilt.nav.rebuild();
+  rebuilt.addWalkers();
+  rebuilt.nav.rebuild();
+  EXPECT_EQ(rebuilt.walk(), expected) << "through rebuilds";
+
+  CrossingCrowd defaults;
+  defaults.addWalkers();
+  EXPECT_NE(defaults.walk(), expected) << "the quality must matter here, or the comparison shows nothing";
+}
+
 }  // namespace
 }  // namespace tw::testing
