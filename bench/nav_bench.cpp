@@ -6,7 +6,9 @@
 // BM_BuildBareFloor is the baseline of the builds (one 40x40 m floor); BM_BuildEggFarm adds the 50
 // blockers of a full level. BM_CrowdStep/N steps a world of N agents walking between random points
 // of that level; its per_agent counter is the step time divided by N, so the ratio of per_agent
-// between sizes says how the crowd scales. Depends on engine_nav.
+// between sizes says how the crowd scales. BM_CrowdStepStaffed is BM_CrowdStep with the cheaper
+// steering the staffed levels choose (their NavCrowdSettings), so the two give the saving in one
+// run. Depends on engine_nav.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -129,10 +131,11 @@ glm::vec3 randomPoint(Lcg& rng, NavService& nav, int farmsPerSide) {
 
 // The walks of `count` agents on farms side by side: one farm for BM_CrowdStep, as many as keep
 // 25 agents to a farm for BM_CrowdStepSameDensity (the level grows with its crowd).
-void crowdStep(benchmark::State& state, int count, int farmsPerSide) {
+void crowdStep(benchmark::State& state, int count, int farmsPerSide, const NavCrowdQuality& quality = {}) {
   World world;
   addFarms(world, farmsPerSide);
   NavService& nav = world.ensureService<NavService>();
+  nav.setCrowdQuality(quality);
   nav.setMeshCacheDir({});
   nav.rebuild();
   Lcg rng;
@@ -158,6 +161,13 @@ void crowdStep(benchmark::State& state, int count, int farmsPerSide) {
 }
 void BM_CrowdStep(benchmark::State& state) { crowdStep(state, static_cast<int>(state.range(0)), 1); }
 BENCHMARK(BM_CrowdStep)->Arg(25)->Arg(100)->Arg(400)->Unit(benchmark::kMicrosecond);
+
+// As content/scenes/hospital.json and fastfood.json set it.
+constexpr NavCrowdQuality kStaffedQuality{7, 2, 2, 8.0f, 15.0f, 0.033f};
+void BM_CrowdStepStaffed(benchmark::State& state) {
+  crowdStep(state, static_cast<int>(state.range(0)), 1, kStaffedQuality);
+}
+BENCHMARK(BM_CrowdStepStaffed)->Arg(25)->Arg(100)->Arg(400)->Unit(benchmark::kMicrosecond);
 
 void BM_CrowdStepSameDensity(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));

@@ -3,7 +3,8 @@
 // left out), each ward with five workers, three beds and six seats. The seats are kept full by the
 // bench itself (a patient sits down on every free seat), so the workers always have patients to
 // carry and tools to fetch, and every served patient walks out to the front door across the
-// floor. Run in this process, headless, at 60 frames a second after 60 s of warm-up.
+// floor. The crowd steers with the hospital's own NavCrowdSettings (kept on the copied Ground).
+// Run in this process, headless, at 60 frames a second after 60 s of warm-up.
 //
 // BM_StaffFrame/agents: wall time per frame with 25, 50, 100 and 200 workers hired (5, 10, 20
 // and 40 wards), against the same scene with nobody hired and no patients, in the same run.

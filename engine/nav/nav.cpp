@@ -10,6 +10,7 @@ void registerNavComponents() {
   registerComponent<NavBlocker>();
   registerComponent<NavMeshAgent>();
   registerComponent<NavMeshObstacle>();
+  registerComponent<NavCrowdSettings>();
 }
 
 }  // namespace tw

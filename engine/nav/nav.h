@@ -2,6 +2,7 @@
 // so that scenes can name them. Depends on engine_core.
 #pragma once
 
+#include "engine/nav/nav_crowd_settings.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/nav/nav_mesh_obstacle.h"
 #include "engine/nav/nav_service.h"
@@ -9,7 +10,7 @@
 
 namespace tw {
 
-// Registers NavSurface, NavBlocker, NavMeshAgent and NavMeshObstacle by name.
+// Registers NavSurface, NavBlocker, NavMeshAgent, NavMeshObstacle and NavCrowdSettings by name.
 void registerNavComponents();
 
 }  // namespace tw

@@ -10,14 +10,14 @@ namespace {
 constexpr unsigned char kWalkerFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE |
                                        DT_CROWD_SEPARATION | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
 
-dtCrowdAgentParams paramsOf(const CrowdMember& m, bool pinned) {
+dtCrowdAgentParams paramsOf(const CrowdMember& m, bool pinned, const NavCrowdQuality& q) {
   dtCrowdAgentParams p{};
   p.radius = std::clamp(m.radius, 0.05f, NavCrowd::kMaxRadius);
   p.height = std::max(m.height, 0.1f);
   p.maxAcceleration = pinned ? 0.0f : std::max(m.maxAcceleration, 0.0f);
   p.maxSpeed = pinned ? 0.0f : std::max(m.maxSpeed, 0.0f);
-  p.collisionQueryRange = p.radius * 12.0f;
-  p.pathOptimizationRange = p.radius * 30.0f;
+  p.collisionQueryRange = p.radius * q.collisionQueryRadii;
+  p.pathOptimizationRange = p.radius * q.pathOptimizationRadii;
   p.separationWeight = pinned ? 0.0f : std::max(m.separationWeight, 0.0f);
   p.updateFlags = pinned        ? 0
                   : m.avoidance ? kWalkerFlags
@@ -36,25 +36,41 @@ void zeroMotion(dtCrowdAgent& ag) {
 
 }  // namespace
 
-NavCrowd::NavCrowd(NavMesh& mesh, int capacity) : mesh_(mesh), capacity_(std::max(capacity, 1)) {
+NavCrowd::NavCrowd(NavMesh& mesh, int capacity, const NavCrowdQuality& quality)
+    : mesh_(mesh), capacity_(std::max(capacity, 1)) {
   crowd_ = dtAllocCrowd();
   crowd_->init(capacity_, kMaxRadius, &mesh_.detour());
-  dtObstacleAvoidanceParams avoid = *crowd_->getObstacleAvoidanceParams(0);
-  // Adaptive sampling of medium-high quality: enough to pass each other in corridors at a fraction
-  // of the default's cost.
-  avoid.velBias = 0.5f;
-  avoid.adaptiveDivs = 7;
-  avoid.adaptiveRings = 2;
-  avoid.adaptiveDepth = 3;
-  crowd_->setObstacleAvoidanceParams(0, &avoid);
   pinned_.assign(capacity_, 0);
   pinnedAt_.assign(capacity_, NavPoint{});
+  setQuality(quality);
+}
+
+void NavCrowd::setQuality(const NavCrowdQuality& quality) {
+  quality_ = quality;
+  dtObstacleAvoidanceParams avoid = *crowd_->getObstacleAvoidanceParams(0);
+  // Adaptive sampling; the default quality is medium-high: enough to pass each other in corridors
+  // at a fraction of Detour's own default cost.
+  avoid.velBias = 0.5f;
+  avoid.adaptiveDivs =
+      static_cast<unsigned char>(std::clamp(quality.avoidanceDivisions, 1, DT_MAX_PATTERN_DIVS));
+  avoid.adaptiveRings =
+      static_cast<unsigned char>(std::clamp(quality.avoidanceRings, 1, DT_MAX_PATTERN_RINGS));
+  avoid.adaptiveDepth = static_cast<unsigned char>(std::clamp(quality.avoidanceDepth, 1, 8));
+  crowd_->setObstacleAvoidanceParams(0, &avoid);
+  for (int i = 0; i < capacity_; ++i) {
+    dtCrowdAgent& ag = *crowd_->getEditableAgent(i);
+    if (!ag.active) continue;
+    dtCrowdAgentParams p = ag.params;
+    p.collisionQueryRange = p.radius * quality.collisionQueryRadii;
+    p.pathOptimizationRange = p.radius * quality.pathOptimizationRadii;
+    crowd_->updateAgentParameters(i, &p);
+  }
 }
 
 NavCrowd::~NavCrowd() { dtFreeCrowd(crowd_); }
 
 int NavCrowd::add(const NavPoint& at, const CrowdMember& member, bool pinned) {
-  const dtCrowdAgentParams params = paramsOf(member, pinned);
+  const dtCrowdAgentParams params = paramsOf(member, pinned, quality_);
   const int slot = crowd_->addAgent(asFloats(at.position), &params);
   if (slot < 0) return -1;
   pinned_[slot] = pinned;
@@ -69,7 +85,7 @@ void NavCrowd::remove(int slot) {
 }
 
 void NavCrowd::setMember(int slot, const CrowdMember& member) {
-  const dtCrowdAgentParams params = paramsOf(member, pinned_[slot]);
+  const dtCrowdAgentParams params = paramsOf(member, pinned_[slot], quality_);
   crowd_->updateAgentParameters(slot, &params);
 }
 

@@ -11,6 +11,7 @@
 #include <glm/glm.hpp>
 #include <vector>
 
+#include "engine/nav/nav_crowd_settings.h"
 #include "engine/nav/nav_mesh.h"
 
 namespace tw {
@@ -31,7 +32,7 @@ class NavCrowd {
   // The largest radius a member may have; larger ones are clamped to it.
   static constexpr float kMaxRadius = 2.0f;
 
-  NavCrowd(NavMesh& mesh, int capacity);
+  NavCrowd(NavMesh& mesh, int capacity, const NavCrowdQuality& quality = {});
   ~NavCrowd();
   NavCrowd(const NavCrowd&) = delete;
   NavCrowd& operator=(const NavCrowd&) = delete;
@@ -41,6 +42,9 @@ class NavCrowd {
   int add(const NavPoint& at, const CrowdMember& member, bool pinned);
   void remove(int slot);
   void setMember(int slot, const CrowdMember& member);
+  // Applies to every member from the next step on.
+  void setQuality(const NavCrowdQuality& quality);
+  const NavCrowdQuality& quality() const { return quality_; }
 
   bool requestTarget(int slot, const NavPoint& target);
   // Lets go of the target; the member slows down at its own acceleration.
@@ -69,6 +73,7 @@ class NavCrowd {
   NavMesh& mesh_;
   dtCrowd* crowd_ = nullptr;
   int capacity_ = 0;
+  NavCrowdQuality quality_;
   std::vector<char> pinned_;
   std::vector<NavPoint> pinnedAt_;
 };

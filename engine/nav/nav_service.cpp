@@ -144,7 +144,7 @@ void NavService::buildNow() {
     if (b->enabled()) blockers.push_back({b->gameObject().localToWorld(), b->size});
   mesh_ = loadOrBuild(surfaces, blockers);
   if (!mesh_) return;
-  crowd_ = std::make_unique<NavCrowd>(*mesh_, capacity_);
+  crowd_ = std::make_unique<NavCrowd>(*mesh_, capacity_, quality_);
 
   for (auto& a : agents_) {
     if (!a || !a->hasDestination_) continue;
@@ -160,6 +160,11 @@ void NavService::buildNow() {
     if (o) joinObstacle(*o);
 }
 
+void NavService::setCrowdQuality(const NavCrowdQuality& quality) {
+  quality_ = quality;
+  if (crowd_) crowd_->setQuality(quality);
+}
+
 // --- Crowd membership ----------------------------------------------------------------------------
 
 int NavService::addToCrowd(const NavPoint& at, const CrowdMember& member, bool pinned) {
@@ -171,7 +176,7 @@ int NavService::addToCrowd(const NavPoint& at, const CrowdMember& member, bool p
 
 void NavService::growCrowd() {
   capacity_ = std::max(capacity_, crowd_->capacity()) * 2;
-  crowd_ = std::make_unique<NavCrowd>(*mesh_, capacity_);
+  crowd_ = std::make_unique<NavCrowd>(*mesh_, capacity_, quality_);
   occupied_ = 0;
   std::vector<NavMeshAgent*> walkers;
   std::vector<NavMeshObstacle*> discs;
@@ -357,10 +362,28 @@ void NavService::onAfterUpdate(World& world) {
   if (!crowd_) return;
   const float dt = static_cast<float>(world.deltaTime());
   if (dt <= 0) return;  // time scale 0: everyone freezes where they are
+  // A crowd stepped less often than every frame: the walkers coast along their velocity until the
+  // gathered time is due (half a frame early, so that an interval of two frames is two frames).
+  sinceStep_ += dt;
+  if (sinceStep_ < quality_.stepInterval - 0.5f * dt) {
+    coast(dt);
+    return;
+  }
+  const float span = sinceStep_;
+  sinceStep_ = 0;
   syncBeforeStep();
-  const int steps = std::max(1, static_cast<int>(std::ceil(dt / kMaxStep)));
-  for (int i = 0; i < steps; ++i) crowd_->update(dt / static_cast<float>(steps));
-  syncAfterStep(dt);
+  const int steps = std::max(1, static_cast<int>(std::ceil(span / kMaxStep)));
+  for (int i = 0; i < steps; ++i) crowd_->update(span / static_cast<float>(steps));
+  syncAfterStep(span);
+}
+
+void NavService::coast(float dt) {
+  for (auto& ref : agents_) {
+    NavMeshAgent* a = ref.get();
+    if (!a || a->slot_ < 0 || a->lastPosition_ != a->gameObject().position()) continue;
+    a->gameObject().setPosition(a->lastPosition_ + crowd_->velocity(a->slot_) * dt);
+    a->lastPosition_ = a->gameObject().position();
+  }
 }
 
 void NavService::syncBeforeStep() {

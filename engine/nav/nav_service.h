@@ -14,6 +14,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/nav/nav_crowd_settings.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/world/lifetime.h"
 #include "engine/world/world_service.h"
@@ -57,6 +58,11 @@ class NavService : public WorldService {
   const NavBuildSettings& buildSettings() const { return settings_; }
   // Takes effect at the next build (which this schedules).
   void setBuildSettings(const NavBuildSettings& settings);
+
+  // How carefully the walkers steer (a scene's NavCrowdSettings sets it); applies from the next
+  // step on and stays through rebuilds.
+  void setCrowdQuality(const NavCrowdQuality& quality);
+  const NavCrowdQuality& crowdQuality() const { return quality_; }
 
   // Where built meshes are kept and looked up (NavMeshCache::defaultDir() unless set; empty: none).
   // A mesh whose floors, blockers and settings were built before is read back, not built.
@@ -111,12 +117,15 @@ class NavService : public WorldService {
   void growCrowd();
   void syncBeforeStep();
   void syncAfterStep(float dt);
+  void coast(float dt);
   void checkArrival(NavMeshAgent& agent);
   // The crowd parameters for where the agent is on its walk.
   NavMeshAgent::Applied approach(const NavMeshAgent& agent) const;
 
   World* world_ = nullptr;
   NavBuildSettings settings_;
+  NavCrowdQuality quality_;
+  float sinceStep_ = 0;  // game time gathered since the crowd's last step
   std::unique_ptr<NavMeshCache> cache_;
   MeshSource source_ = MeshSource::None;
   bool dirty_ = false;
