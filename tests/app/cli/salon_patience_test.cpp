@@ -2,7 +2,7 @@
 // player pays the last of the cash into the second desk's lock while the basin's customer waits
 // and the lobby is too full for the desk to check anyone in. The customer gets up unpaid 90 s
 // after lying down, the lobby's next one takes the basin, the desk checks customers in again and
-// its pay lets the player open the basin's spot.
+// its pay lets the player open the basin's spot. And the checker refuses a negative patience.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -72,6 +72,16 @@ TEST(SalonPatienceScript, aPlayerWhoSpentTheLastCashWhileTheBasinWaitsEarnsAgain
   EXPECT_TRUE(std::any_of(checkIns.begin(), checkIns.end(), [&](double t) { return t > offBasin[0]; }));
   EXPECT_GE(cash("beforeSpot"), 5) << "enough for the first shampoo";
   EXPECT_FALSE(timesOf(events, "show", "HUD/ShampooShop").empty()) << "the basin's spot opens";
+}
+
+TEST(SalonPatienceCheck, aNegativePatienceIsReportedWithItsFileObjectAndField) {
+  const auto dir = freshDir("patience_check");
+  std::ofstream(dir / "impatient.json")
+      << R"({"objects": [{"name": "Basin1", "components": [{"type": "Bed", "bedType": "HairWash", "patience": -5}]}]})";
+  CommandResult bad = runThumbworks("check " + quote((dir / "impatient.json").string()));
+  EXPECT_EQ(bad.exitCode, 1);
+  EXPECT_NE(bad.err.find("impatient.json: Basin1: Bed: Bed.patience must not be negative"), std::string::npos)
+      << bad.err;
 }
 
 }  // namespace
