@@ -91,6 +91,49 @@ void Bed::LayPerson() {
   }
   // Nobody brings a hotel guest anything: the night passes on its own.
   if (requestType == RequestType::Sleep) StartMedicate(nullptr);
+  startPatience();
+}
+
+// --- Patience --------------------------------------------------------------------------------
+
+void Bed::startPatience() {
+  stopPatience();
+  if (patience <= 0 || (bedType != BedType::HairWash && bedType != BedType::HairCut)) return;
+  patience_ = startSequence(waitForService());
+}
+
+void Bed::stopPatience() {
+  if (patience_) stopSequence(patience_);
+  patience_ = {};
+}
+
+// One wait of game time: it ends on the first frame at or after the patience, whatever the
+// frame rate.
+Task Bed::waitForService() {
+  co_await wait(patience);
+  patience_ = {};
+  if (isFull && !serviceHasBegun()) SendCustomerAway();
+}
+
+bool Bed::serviceHasBegun() const {
+  if (isMedicating || isMedicated || ServiceProgress::stored(world(), progressKey()) > 0) return true;
+  const PlayerController* player = PlayerController::instance;
+  return player && player->currBed.get() == this && (player->currHairWashing || player->currHairCutting);
+}
+
+void Bed::SendCustomerAway() {
+  if (!isFull || serviceHasBegun()) return;
+  stopPatience();
+  SetInactivePerson();
+  isFull = false;
+  requestType = RequestType::None;
+  if (SpawnManager* spawner = SpawnManager::instance) {
+    const glm::vec3 at = outTarget ? outTarget->position() : gameObject().position();
+    if (Customer* leaving = spawner->spawnFollowUp(at)) leaving->LeaveUnserved();
+  }
+  hideRequests();
+  showProgressDisplay(false);
+  releaseBed();
 }
 
 void Bed::showRequest() {
@@ -142,6 +185,7 @@ void Bed::StopMedicate() {
 void Bed::CompleteMedicating() {
   if (isMedicated) return;
   isMedicated = true;
+  stopPatience();
   // Completed from outside (the player's mini-game) while a count runs: that count would
   // complete the bed a second time once it is reset.
   stopProgress();
@@ -160,6 +204,10 @@ void Bed::CompleteMedicating() {
   pay();
   hideRequests();
   showProgressDisplay(false);
+  releaseBed();
+}
+
+void Bed::releaseBed() {
   if (block) registry::remove(block->medicatingBeds, this);
   SpawnManager* spawner = SpawnManager::instance;
   if (bedType == BedType::Hotel) {
@@ -223,6 +271,7 @@ void Bed::checkContent(std::vector<std::string>& problems) const {
   if (!patientsRoot) problems.push_back("Bed.patientsRoot is not set");
   if (!hasDescendant(gameObject(), kPut2BedTrigger))
     problems.push_back("the bed has no volume named \"Put2BedTrigger\"");
+  if (patience < 0) problems.push_back("Bed.patience must not be negative (0 waits for ever)");
   if (bed && !bed->activeSelf())
     problems.push_back(
         "Bed.bed starts hidden, so the bed never takes a person: keep the whole bed under an "

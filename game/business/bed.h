@@ -4,6 +4,7 @@
 // icon of what the person needs; whoever brings the right item starts the service, a label
 // counts from 0% to 100%, and at 100% the bed pays the player, sends a fresh customer on from
 // its exit point and is free again. A hotel bed instead waits for its room to be cleaned (Clean).
+// A hair customer whose service has not begun within the bed's patience leaves unpaid instead.
 //
 // Free beds are on their area's `waitingBeds`, occupied ones on its `medicatingBeds`; a hotel bed
 // whose room waits for cleaning is on the spawner's `roomsWaitingToClean`. Only one count runs
@@ -92,6 +93,7 @@ class Bed : public Component {
   static constexpr int kMinHairCutPay = 8;
   static constexpr int kMaxHairCutPay = 15;
   static constexpr int kHotelPayPerStar = 4;
+  static constexpr float kDefaultPatience = 90;
 
   std::string dataKey;
   Ref<ParticleEffect> psMoney;
@@ -114,6 +116,10 @@ class Bed : public Component {
   Ref<Block> block;
   bool isPlayerMedicating = false;  // the player, not staff, runs the service
   Ref<GameObject> whoMedicating;
+  // Seconds a customer on a hair-wash basin or hair-cut chair waits for its service to begin
+  // before it leaves unpaid; 0 waits for ever. Without it a player who has spent the last of the
+  // cash while every basin and chair waits would have nobody to serve and no income again.
+  float patience = kDefaultPatience;
 
   void Start() override;
 
@@ -129,6 +135,12 @@ class Bed : public Component {
   void CompleteMedicating();
   void AutoResetBed();
   void AddBedToWaitingBeds();
+  // The customer gets up unserved and walks to an exit: the bed is freed as after a service,
+  // but nobody is paid and nobody is sent on. A service that has begun is never cut short.
+  void SendCustomerAway();
+  // Whether the service of the person on the bed has begun: it runs, is paused part-way, is
+  // done, or the player's shop or mini-game is open for this bed.
+  bool serviceHasBegun() const;
 
   // A person is laid on the free bed (by a walking customer or by staff): shows one of the
   // person models, takes the request for the bed's type from RequestFor and shows its icon and
@@ -163,6 +175,7 @@ class Bed : public Component {
         .field("isMedicating", &Bed::isMedicating)
         .field("isPlayerMedicating", &Bed::isPlayerMedicating)
         .field("whoMedicating", &Bed::whoMedicating)
+        .field("patience", &Bed::patience)
         .method("CompleteMedicating", &Bed::CompleteMedicating)
         .method("AutoResetBed", &Bed::AutoResetBed)
         .method("AddBedToWaitingBeds", &Bed::AddBedToWaitingBeds)
@@ -177,6 +190,12 @@ class Bed : public Component {
   void showProgressDisplay(bool shown);
   void sendFollowUpCustomer();
   void pay();
+  // Starts the customer's patience on a hair bed; a hair bed with a patience of 0 waits for ever.
+  void startPatience();
+  void stopPatience();
+  Task waitForService();
+  // Takes the bed out of the occupied ones and frees it, or hands a hotel room to its cleaning.
+  void releaseBed();
 
   // What the bed needs of a staff agent: a BedServer on the object that serves it.
   bool isStaff(const GameObject& who) const;
@@ -185,6 +204,7 @@ class Bed : public Component {
   void staffFinishesServing(GameObject& who);
 
   ServiceProgress progress_;
+  SequenceHandle patience_;
 };
 
 }  // namespace tw

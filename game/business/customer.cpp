@@ -224,6 +224,13 @@ bool Customer::walkToBed(Bed& bed) {
 bool Customer::walkToPoliceDesk(Police& /*desk*/) { return false; }
 
 void Customer::Checkout() {
+  leave();
+  wearChosenHairstyle();
+}
+
+void Customer::LeaveUnserved() { leave(); }
+
+void Customer::leave() {
   stopRetrying();
   leaving_ = true;
   if (anim) anim->setTrigger(kRunTrigger);
@@ -234,7 +241,6 @@ void Customer::Checkout() {
   }
   if (toothBuddies) toothBuddies->setActive(false);
   if (SpawnManager* s = spawner()) s->spawnCount -= 1;
-  wearChosenHairstyle();
 }
 
 void Customer::wearChosenHairstyle() {

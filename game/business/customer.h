@@ -94,6 +94,8 @@ class Customer : public Component {
   void GoToRoom();
   // Walks to a random exit; the customer is removed when it gets there.
   void Checkout();
+  // Leaves by an exit as Checkout does, but unserved: it keeps the hair it came with.
+  void LeaveUnserved();
   void SetCustomerType(CustomerType type);
   void ResetIssues();
 
@@ -183,6 +185,8 @@ class Customer : public Component {
   void arriveAtReception(GameObject& volume);
   void arriveAtSeat(GameObject& volume);
   void arriveAtExit();
+  // Sets off to a random exit; Checkout and LeaveUnserved differ only in the hair worn.
+  void leave();
   // The station shows its own person now: the walking customer goes.
   void handOver();
   void faceUpright(glm::vec3 point);

@@ -8,10 +8,11 @@
 // copy and the salon goes on.
 //
 // A spot opens only while the player can afford the shop's first choice: a shop it could not
-// pay would leave the player with neither camera nor joystick. Content: on the bed or above the
-// spot, with `hairTrigger` (the volume), `station` (the hidden HairWashing or HairCutting
-// template) and `shop` (the ShampooShop's or HairShop's object, hidden); the bed is found among
-// the parents when `bed` is empty. Depends on the beds, the mini-games, the shops and the player.
+// pay would leave the player with neither camera nor joystick; a player without the cash is not
+// stuck, as the bed's customer leaves after its patience and the desk's pay comes in. Content: on the bed or
+// above the spot, with `hairTrigger` (the volume), `station` (the hidden HairWashing or HairCutting template)
+// and `shop` (the ShampooShop's or HairShop's object, hidden); the bed is found among the parents when `bed`
+// is empty. Depends on the beds, the mini-games, the shops and the player.
 #pragma once
 
 #include <string>

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "run_command.h"
+#include "trace_reader.h"
 
 namespace tw::testing {
 namespace {
@@ -25,31 +26,6 @@ constexpr const char* kBubble = "HairWash/Room/WashStation#2/Bubbles/Bubble24:Me
 constexpr double kEnd = 88;
 // A payment of 9 units is over within 0.6 s at 60 frames a second.
 constexpr double kPaymentSpan = 0.7;
-
-struct Event {
-  double time;
-  std::string kind, path, of, name;
-  Json value;
-};
-
-std::vector<Event> readTrace(const std::filesystem::path& file) {
-  std::vector<Event> out;
-  std::ifstream in(file);
-  for (std::string line; std::getline(in, line);) {
-    const Json e = Json::parse(line);
-    out.push_back({e["time"].get<double>(), e["kind"].get<std::string>(), e.value("path", ""),
-                   e.value("of", ""), e.value("name", ""), e.value("value", Json())});
-  }
-  return out;
-}
-
-std::vector<double> timesOf(const std::vector<Event>& trace, const std::string& kind,
-                            const std::string& path) {
-  std::vector<double> out;
-  for (const Event& e : trace)
-    if (e.kind == kind && e.path == path) out.push_back(e.time);
-  return out;
-}
 
 TEST(SalonHairScript,
      washAndCutByTheHeldControlsPayAndTheCustomerLeavesWithTheStyleThenTheBasinServesTheNext) {
@@ -96,7 +72,7 @@ TEST(SalonHairScript,
       << "the fresh station's bubbles before the choice";
   EXPECT_EQ(snaps["afterWash2"]["watch"][kBubble], "ShampooBlue") << "and in the bought shampoo's colour";
 
-  const std::vector<Event> events = readTrace(trace);
+  const std::vector<TraceEvent> events = readTrace(trace);
   const std::vector<double> onBasin = timesOf(events, "show", "HairWash/Room/Basin1/People/Person");
   const std::vector<double> offBasin = timesOf(events, "hide", "HairWash/Room/Basin1/People/Person");
   const std::vector<double> onChair = timesOf(events, "show", "HairCut/Room/Chair1/People/Person");
@@ -118,18 +94,18 @@ TEST(SalonHairScript,
   // The customer the chair sends out is made as the cut closes and shows the bought style (the
   // second, "Tall") and no other.
   std::string leaver;
-  for (const Event& e : events)
+  for (const TraceEvent& e : events)
     if (e.kind == "copy" && e.time == offChair[0] && e.of == "SpawnManager/Customer1") leaver = e.path;
   ASSERT_FALSE(leaver.empty());
   std::vector<std::string> shownStyles;
-  for (const Event& e : events)
+  for (const TraceEvent& e : events)
     if (e.kind == "show" && e.path.rfind(leaver + "/Hair/", 0) == 0) shownStyles.push_back(e.path);
   EXPECT_EQ(shownStyles, std::vector<std::string>{leaver + "/Hair/Tall"});
 
   // The cash: the start, plus 5 to 9 for every check-in and 8 to 15 for every wash and cut, less
   // the 25 the shops took. A check-in ends when its officer stops typing.
   int checkIns = 0, checkInsPaid = 0;
-  for (const Event& e : events) {
+  for (const TraceEvent& e : events) {
     if (e.kind != "animParameter" || e.name != "Work" || e.value != false || e.time > kEnd) continue;
     ++checkIns;
     if (e.time <= kEnd - kPaymentSpan) ++checkInsPaid;

@@ -192,6 +192,29 @@ TEST_F(HairSpotTest, aChairsSpotOpensTheHairShopAndItsPurchaseCutsTheBoughtStyle
   EXPECT_TRUE(mainCam->isShown());
 }
 
+// A customer that waits out the basin's patience gets up and its spot hides; one whose shop the
+// player has opened in time is served to the end however long the player takes.
+TEST_F(HairSpotTest, theSpotHidesWhenAnUnservedCustomerLeavesButAnOpenShopKeepsItsCustomer) {
+  bed->patience = 10;
+  bed->LayPerson();
+  world.step(kFrame);
+  EXPECT_TRUE(spotVolume->activeSelf());
+  run(10.1);
+  EXPECT_FALSE(bed->isFull) << "left unserved";
+  EXPECT_FALSE(spotVolume->activeSelf());
+
+  run(Bed::kResetDelay);
+  bed->LayPerson();
+  world.step(kFrame);
+  walkTo(kSpotPosition);
+  run(1.6);
+  ASSERT_TRUE(opened());
+  run(10);
+  EXPECT_TRUE(bed->isFull) << "the shop is open for it";
+  washToTheEnd();
+  EXPECT_TRUE(bed->isMedicated) << "served to the end";
+}
+
 TEST_F(HairSpotTest, theCheckerReportsAMissingSpotAStationThatIsNoMiniGameAndACrossedShop) {
   std::vector<std::string> problems;
   spot->checkContent(problems);
