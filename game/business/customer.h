@@ -170,8 +170,8 @@ class Customer : public Component {
   RouteResult goToPoliceDesk(Block* area);
   void walkToStation(const std::string& key, const GameObject* target);
 
-  // What a police desk needs of the customer. Desks come later; until then no customer walks to
-  // one and none is met on the way.
+  // What a police desk needs of the customer: the walk to the desk taken, and the inspection
+  // started on reaching it.
   bool walkToPoliceDesk(Police& desk);
   void arriveAtPoliceDesk(GameObject& volume);
   bool walkToBed(Bed& bed);
