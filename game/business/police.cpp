@@ -81,11 +81,33 @@ void Police::ResolveIssue(GameObject* bearer) {
   payForService(world(), kMinPay, kMaxPay, bearer == nullptr);
 }
 
+void Police::PlayerArrives() {
+  if (playerHandOver_) stopSequence(playerHandOver_);
+  playerHandOver_ = startSequence(PlayerHandsOver());
+}
+
+void Police::PlayerLeaves() {
+  if (playerHandOver_) stopSequence(playerHandOver_);
+  playerHandOver_ = {};
+}
+
+Task Police::PlayerHandsOver() {
+  // A player who stays on is counted from the moment a case is there to resolve.
+  double stood = 0.0;
+  while (stood < kPlayerHandOver - 1e-9) {
+    const double before = world().time().time;
+    co_await wait(kPlayerLook);
+    stood = holdingCase_ ? stood + (world().time().time - before) : 0.0;
+  }
+  playerHandOver_ = {};
+  ResolveIssue(nullptr);
+}
+
 void Police::checkContent(std::vector<std::string>& problems) const {
   if (!GetAITarget()) problems.push_back("the police desk has no child named \"AI target\"");
   if (!gameObject().findChild("SecurityTrigger"))
     problems.push_back("the police desk has no child named \"SecurityTrigger\"");
-  if (!gameObject().findChild("OfficerTrigger"))
+  if (!gameObject().findChild(kOfficerTrigger))
     problems.push_back("the police desk has no child named \"OfficerTrigger\"");
 }
 

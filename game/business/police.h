@@ -36,6 +36,10 @@ class Police : public Component {
   static constexpr int kSecurityStatus = 3;
   static constexpr int kMinPay = 5;
   static constexpr int kMaxPay = 9;
+  static constexpr std::string_view kOfficerTrigger = "OfficerTrigger";
+  // How long the player stands at the desk's staff side to hand over a passport.
+  static constexpr double kPlayerHandOver = 1.5;
+  static constexpr double kPlayerLook = 0.1;
 
   std::string dataKey;
   Ref<ParticleEffect> typingFx;
@@ -56,6 +60,11 @@ class Police : public Component {
   // when null; does nothing without a case.
   void ResolveIssue(GameObject* bearer);
 
+  // The player at the desk's staff side: a case the desk holds, or flags meanwhile, is resolved
+  // with the player's passport once the player has stood there kPlayerHandOver seconds on end.
+  void PlayerArrives();
+  void PlayerLeaves();
+
   void checkContent(std::vector<std::string>& problems) const override;
 
   template <class R>
@@ -67,9 +76,11 @@ class Police : public Component {
 
  private:
   Task Inspect(Ref<Customer> customer);
+  Task PlayerHandsOver();
   void backOnFreeDesks();
 
   SequenceHandle inspection_;
+  SequenceHandle playerHandOver_;
   bool holdingCase_ = false;
 };
 

@@ -9,18 +9,24 @@
 #include "game/airport/register_airport.h"
 #include "game/airport/worker_simple.h"
 #include "game/business/police.h"
+#include "game/business/register_business.h"
 #include "game/business/registry.h"
 #include "tests/game/staff/staff_world.h"
 
 namespace tw::airport_test {
 
+using business_test::kPlayerSpot;
 using business_test::kSpawn;
 using staff_test::kFrame;
 using staff_test::MoneySounds;
 
 class AirportWorld : public staff_test::StaffWorld {
  protected:
-  AirportWorld() { registerAirportComponents(); }
+  // The player's station table gets its desk row.
+  AirportWorld() {
+    registerBusinessComponents();
+    registerAirportComponents();
+  }
 
   static constexpr float kDeskZ = 6.0f;
 

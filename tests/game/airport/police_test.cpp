@@ -174,6 +174,31 @@ TEST_F(PoliceTest, aPassportResolvesTheFlaggedCaseAndTheDeskIsFreeAndPaysAgain) 
   EXPECT_EQ(registry::count(gate.waitingPolices), 1u);
 }
 
+TEST_F(PoliceTest, thePlayerResolvesTheCaseByStandingAtTheDeskForOneAndAHalfSeconds) {
+  PlayerController& p = walkingPlayer();
+  Police& d = desk(gate, "Desk1", 0);
+  frames(1);
+  const glm::vec3 staffSide =
+      d.gameObject().findChild(Police::kOfficerTrigger)->position() - glm::vec3(0, 1, 0);
+  walkTo(staffSide);
+  run(2.0);
+  Customer& c = flaggedAt(d);
+  run(1.0);
+  walkTo(kPlayerSpot);
+  run(1.0);
+  EXPECT_TRUE(d.holdsSecurityCase()) << "stepping off before 1.5 s hands nothing over";
+
+  walkTo(staffSide);
+  run(1.3);
+  EXPECT_TRUE(d.holdsSecurityCase());
+  run(0.4);
+  EXPECT_FALSE(d.holdsSecurityCase());
+  EXPECT_EQ(c.status, Customer::kNoIssue);
+  EXPECT_TRUE(isFree(gate, d));
+  run(0.5);
+  EXPECT_GE(p.cashAmount, Police::kMinPay);
+}
+
 TEST_F(PoliceTest, aFlaggedCustomerThatGoesLeavesTheDeskFreeOnceResolved) {
   PlayerController& p = player();
   Police& d = desk(gate, "Desk1", 0);
