@@ -95,6 +95,13 @@ void Customer::GoToHairWashRoom() { follow(Route::HairWashRoom); }
 void Customer::GoToHairCutRoom() { follow(Route::HairCutRoom); }
 void Customer::GoToRestaurant() { follow(Route::Restaurant); }
 void Customer::GoToRoom() { follow(Route::Room); }
+void Customer::GoToRoomOrExit() {
+  SpawnManager* s = spawner();
+  if (s && !s->GetWaitingBedsOfRooms().empty())
+    GoToRoom();
+  else
+    Checkout();
+}
 void Customer::GoToFirstAidRoom() { follow(Route::FirstAidRoom); }
 void Customer::GoToFastFoodPlace() { follow(Route::FastFoodPlace); }
 

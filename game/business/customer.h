@@ -92,6 +92,9 @@ class Customer : public Component {
   void GoToHairCutRoom();
   void GoToRestaurant();
   void GoToRoom();
+  // To a hotel room while the level has a free room bed, else out: a traveller done with the
+  // services does not stand waiting for a room.
+  void GoToRoomOrExit();
   // Walks to a random exit; the customer is removed when it gets there.
   void Checkout();
   void SetCustomerType(CustomerType type);
@@ -127,6 +130,7 @@ class Customer : public Component {
         .method("GoToHairCutRoom", &Customer::GoToHairCutRoom)
         .method("GoToRestaurant", &Customer::GoToRestaurant)
         .method("GoToRoom", &Customer::GoToRoom)
+        .method("GoToRoomOrExit", &Customer::GoToRoomOrExit)
         .method("Checkout", &Customer::Checkout)
         .method("ResetIssues", &Customer::ResetIssues);
   }

@@ -88,8 +88,15 @@ void SittingTrigger::ServiceCustomerRequest(GameObject* worker) {
   if (psMoney) psMoney->play();
   payForService(world(), kMinPay, kMaxPay, worker == nullptr);
   if (person) person->setActive(false);
-  if (SpawnManager* spawner = SpawnManager::instance)
-    if (Customer* next = spawner->spawnFollowUp(leavingPoint())) next->Checkout();
+  if (SpawnManager* spawner = SpawnManager::instance) {
+    if (Customer* next = spawner->spawnFollowUp(leavingPoint())) {
+      // A patched-up traveller takes a hotel room if one is free; without rooms it leaves.
+      if (customerType == CustomerType::FirstAid)
+        next->GoToRoomOrExit();
+      else
+        next->Checkout();
+    }
+  }
   hideRequests();
   freeSeat();
 }
