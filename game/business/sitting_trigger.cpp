@@ -35,6 +35,9 @@ void SittingTrigger::SitDown() {
   SpawnManager* spawner = SpawnManager::instance;
   if (customerType == CustomerType::HairCut)
     startSequence(WaitingForGoingOn(spawner ? spawner->hairCutBlock : Ref<Block>()));
+  else if (customerType == CustomerType::None && spawner &&
+           spawner->afterCheckin == SpawnManager::AfterCheckin::ImmigrationGateOrLobby)
+    startSequence(WaitingForDesk(spawner->immigrationBlock));
   else if (customerType == CustomerType::None)
     startSequence(WaitingForGoingOn(spawner ? spawner->hairWashBlock : Ref<Block>()));
 }
@@ -77,6 +80,20 @@ Task SittingTrigger::WaitingForGoingOn(Ref<Block> hairBlock) {
     else
       next->GoToHairWashRoom();
   }
+  hideRequests();
+  co_await wait(kFreeAfterLeaving);
+  freeSeat();
+}
+
+Task SittingTrigger::WaitingForDesk(Ref<Block> gate) {
+  co_await wait(kFirstLook);
+  // As for the hair rooms: without an open immigration area the traveller goes on at once, and
+  // its route takes it out.
+  while (gate && gate->isOpen() && registry::count(gate->waitingPolices) == 0) co_await wait(kLookInterval);
+  if (person) person->setActive(false);
+  SpawnManager* spawner = SpawnManager::instance;
+  if (Customer* next = spawner ? spawner->spawnFollowUp(leavingPoint()) : nullptr)
+    next->GoToImmigrationGate();
   hideRequests();
   co_await wait(kFreeAfterLeaving);
   freeSeat();

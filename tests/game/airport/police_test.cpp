@@ -128,6 +128,22 @@ TEST_F(PoliceTest, withoutAFreeDeskTheCustomerTakesALobbySeatAndWithoutALobbyWai
   EXPECT_EQ(waiting.currentNavTarget, d.dataKey);
 }
 
+TEST_F(PoliceTest, aLobbyTravellerGoesToTheFirstDeskThatFreesUp) {
+  spawner->afterCheckin = SpawnManager::AfterCheckin::ImmigrationGateOrLobby;
+  Police& d = desk(gate, "Desk1", 3);
+  Block& lobby = area("Lobby");
+  spawner->checkinLobbyBlock = &lobby;
+  SittingTrigger& s = seat(lobby, "Seat1", -6, -4);
+  frames(1);
+  registry::remove(gate.waitingPolices, &d);
+  s.SitDown();
+  run(5.0);
+  EXPECT_TRUE(s.isActive) << "it waits while every desk is taken";
+  registry::append(gate.waitingPolices, Ref<Police>(&d));
+  ASSERT_TRUE(runUntil([&] { return !s.person->activeSelf(); }, 1.0));
+  EXPECT_TRUE(runUntil([&] { return d.typingFx->isPlaying(); }, 20)) << "and is inspected there";
+}
+
 TEST_F(PoliceTest, theOfficerSendsItsCheckedInCustomerToAFreeDesk) {
   Block& counter = area("Counter");
   spawner->ticketCounterBlock = &counter;
