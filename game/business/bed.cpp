@@ -225,8 +225,12 @@ void Bed::sendFollowUpCustomer() {
   const glm::vec3 at = outTarget ? outTarget->position() : gameObject().position();
   Customer* next = spawner->spawnFollowUp(at);
   if (!next) return;
-  if (bedType == BedType::HairCut) {
+  // A level with hotel rooms sends its fed travellers to bed and its rested ones out.
+  const bool hotelLevel = !spawner->rooms.empty();
+  if (bedType == BedType::HairCut || (hotelLevel && bedType == BedType::Hotel)) {
     next->Checkout();
+  } else if (hotelLevel && bedType == BedType::Restaurant) {
+    next->GoToRoomOrExit();
   } else if (spawner->hairCutBlock && registry::count(spawner->hairCutBlock->waitingBeds) > 0) {
     next->GoToHairCutRoom();
   } else {

@@ -10,6 +10,7 @@
 #include "game/business/block.h"
 #include "game/business/hair_shop.h"
 #include "game/business/officer.h"
+#include "game/business/police.h"
 #include "game/business/registry.h"
 #include "game/business/sitting_trigger.h"
 #include "game/business/spawn_manager.h"
@@ -94,6 +95,13 @@ void Customer::GoToHairWashRoom() { follow(Route::HairWashRoom); }
 void Customer::GoToHairCutRoom() { follow(Route::HairCutRoom); }
 void Customer::GoToRestaurant() { follow(Route::Restaurant); }
 void Customer::GoToRoom() { follow(Route::Room); }
+void Customer::GoToRoomOrExit() {
+  SpawnManager* s = spawner();
+  if (s && !s->GetWaitingBedsOfRooms().empty())
+    GoToRoom();
+  else
+    Checkout();
+}
 void Customer::GoToFirstAidRoom() { follow(Route::FirstAidRoom); }
 void Customer::GoToFastFoodPlace() { follow(Route::FastFoodPlace); }
 
@@ -221,7 +229,10 @@ bool Customer::walkToBed(Bed& bed) {
   return true;
 }
 
-bool Customer::walkToPoliceDesk(Police& /*desk*/) { return false; }
+bool Customer::walkToPoliceDesk(Police& desk) {
+  walkToStation(desk.dataKey, desk.GetAITarget());
+  return true;
+}
 
 void Customer::Checkout() {
   leave();
@@ -313,7 +324,15 @@ void Customer::arriveAtSeat(GameObject& volume) {
   seat->SitDown();
 }
 
-void Customer::arriveAtPoliceDesk(GameObject& /*volume*/) {}
+void Customer::arriveAtPoliceDesk(GameObject& volume) {
+  Police* desk = volume.getComponentInParent<Police>();
+  if (!desk || desk->dataKey != currentNavTarget || leaving_) return;
+  // Walking on from the desk, the customer may cross its volume again: one inspection a visit.
+  currentNavTarget.clear();
+  faceUpright(desk->gameObject().position());
+  StopMove();
+  desk->Work(*this);
+}
 
 void Customer::arriveAtBed(GameObject& volume) {
   Bed* bed = volume.getComponentInParent<Bed>();

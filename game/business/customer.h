@@ -92,6 +92,9 @@ class Customer : public Component {
   void GoToHairCutRoom();
   void GoToRestaurant();
   void GoToRoom();
+  // To a hotel room while the level has a free room bed, else out: a traveller done with the
+  // services does not stand waiting for a room.
+  void GoToRoomOrExit();
   // Walks to a random exit; the customer is removed when it gets there.
   void Checkout();
   // Leaves by an exit as Checkout does, but unserved: it keeps the hair it came with.
@@ -129,6 +132,7 @@ class Customer : public Component {
         .method("GoToHairCutRoom", &Customer::GoToHairCutRoom)
         .method("GoToRestaurant", &Customer::GoToRestaurant)
         .method("GoToRoom", &Customer::GoToRoom)
+        .method("GoToRoomOrExit", &Customer::GoToRoomOrExit)
         .method("Checkout", &Customer::Checkout)
         .method("ResetIssues", &Customer::ResetIssues);
   }
@@ -172,8 +176,8 @@ class Customer : public Component {
   RouteResult goToPoliceDesk(Block* area);
   void walkToStation(const std::string& key, const GameObject* target);
 
-  // What a police desk needs of the customer. Desks come later; until then no customer walks to
-  // one and none is met on the way.
+  // What a police desk needs of the customer: the walk to the desk taken, and the inspection
+  // started on reaching it.
   bool walkToPoliceDesk(Police& desk);
   void arriveAtPoliceDesk(GameObject& volume);
   bool walkToBed(Bed& bed);

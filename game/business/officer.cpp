@@ -6,6 +6,7 @@
 #include "engine/world/world.h"
 #include "game/business/block.h"
 #include "game/business/customer.h"
+#include "game/business/passport_bearer.h"
 #include "game/business/registry.h"
 #include "game/business/service_pay.h"
 #include "game/business/spawn_manager.h"
@@ -86,7 +87,9 @@ void Officer::sendOn(Customer& customer) {
     customer.GoToCheckinLobby();
 }
 
-void Officer::takePassportFrom(GameObject& /*worker*/) {}
+void Officer::takePassportFrom(GameObject& worker) {
+  if (PassportBearer* agent = worker.getComponent<PassportBearer>()) agent->passportTaken();
+}
 
 void Officer::checkContent(std::vector<std::string>& problems) const {
   if (!GetAITarget()) problems.push_back("the officer has no child named \"AI target\"");

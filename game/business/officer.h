@@ -72,7 +72,7 @@ class Officer : public Component {
 
  private:
   void sendOn(Customer& customer);
-  // The simple worker gives up the passport it brought. Simple workers come later.
+  // The simple worker gives up the passport it brought.
   void takePassportFrom(GameObject& worker);
 
   SequenceHandle checkIn_;

@@ -9,6 +9,7 @@
 #include "game/business/clean.h"
 #include "game/business/coin_balances.h"
 #include "game/business/hair_spot.h"
+#include "game/business/police.h"
 #include "game/business/ui_area_panel.h"
 #include "game/shell/carry_holder.h"
 #include "game/shell/sound_haptic_manager.h"
@@ -103,6 +104,17 @@ void PlayerController::registerStations() {
                    .exit =
                        [](Self&, GameObject& volume) {
                          if (Clean* clean = volume.getComponentInParent<Clean>()) clean->StopMedicate();
+                       }});
+  // A police desk's flagged case is resolved with the player's passport after a short stay at
+  // the desk's staff side; an officer's desk has nothing for the player there.
+  table.add<Self>(Police::kOfficerTrigger, kModule,
+                  {.enter =
+                       [](Self&, GameObject& volume) {
+                         if (Police* desk = volume.getComponentInParent<Police>()) desk->PlayerArrives();
+                       },
+                   .exit =
+                       [](Self&, GameObject& volume) {
+                         if (Police* desk = volume.getComponentInParent<Police>()) desk->PlayerLeaves();
                        }});
   // A basin's or chair's spot is shown again under a player who never left it (the next
   // customer lay down while the player stood there after the last game): its enter starts a

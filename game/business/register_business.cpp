@@ -12,6 +12,7 @@
 #include "game/business/hair_washing.h"
 #include "game/business/officer.h"
 #include "game/business/player_controller.h"
+#include "game/business/police.h"
 #include "game/business/shampoo_shop.h"
 #include "game/business/sitting_trigger.h"
 #include "game/business/spawn_manager.h"
@@ -33,6 +34,7 @@ void registerBusinessComponents() {
   registerComponent<Clean>();
   registerComponent<CarryPerson>();
   registerComponent<Officer>();
+  registerComponent<Police>();
   registerComponent<UiWorker>();
   registerComponent<UiAreaPanel>();
   registerComponent<UiAreaUpgradeRow>();

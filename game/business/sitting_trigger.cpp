@@ -35,6 +35,9 @@ void SittingTrigger::SitDown() {
   SpawnManager* spawner = SpawnManager::instance;
   if (customerType == CustomerType::HairCut)
     startSequence(WaitingForGoingOn(spawner ? spawner->hairCutBlock : Ref<Block>()));
+  else if (customerType == CustomerType::None && spawner &&
+           spawner->afterCheckin == SpawnManager::AfterCheckin::ImmigrationGateOrLobby)
+    startSequence(WaitingForDesk(spawner->immigrationBlock));
   else if (customerType == CustomerType::None)
     startSequence(WaitingForGoingOn(spawner ? spawner->hairWashBlock : Ref<Block>()));
 }
@@ -82,14 +85,35 @@ Task SittingTrigger::WaitingForGoingOn(Ref<Block> hairBlock) {
   freeSeat();
 }
 
+Task SittingTrigger::WaitingForDesk(Ref<Block> gate) {
+  co_await wait(kFirstLook);
+  // As for the hair rooms: without an open immigration area the traveller goes on at once, and
+  // its route takes it out.
+  while (gate && gate->isOpen() && registry::count(gate->waitingPolices) == 0) co_await wait(kLookInterval);
+  if (person) person->setActive(false);
+  SpawnManager* spawner = SpawnManager::instance;
+  if (Customer* next = spawner ? spawner->spawnFollowUp(leavingPoint()) : nullptr)
+    next->GoToImmigrationGate();
+  hideRequests();
+  co_await wait(kFreeAfterLeaving);
+  freeSeat();
+}
+
 void SittingTrigger::ServiceCustomerRequest(GameObject* worker) {
   // Served twice, the seat would go on the free list twice and take two customers.
   if (!isActive) return;
   if (psMoney) psMoney->play();
   payForService(world(), kMinPay, kMaxPay, worker == nullptr);
   if (person) person->setActive(false);
-  if (SpawnManager* spawner = SpawnManager::instance)
-    if (Customer* next = spawner->spawnFollowUp(leavingPoint())) next->Checkout();
+  if (SpawnManager* spawner = SpawnManager::instance) {
+    if (Customer* next = spawner->spawnFollowUp(leavingPoint())) {
+      // A patched-up traveller takes a hotel room if one is free; without rooms it leaves.
+      if (customerType == CustomerType::FirstAid)
+        next->GoToRoomOrExit();
+      else
+        next->Checkout();
+    }
+  }
   hideRequests();
   freeSeat();
 }

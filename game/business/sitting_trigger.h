@@ -69,6 +69,8 @@ class SittingTrigger : public Component {
   void SitDown();
   // The lobby hand-over: waits for a free place in `hairBlock` and sends the customer there.
   Task WaitingForGoingOn(Ref<Block> hairBlock);
+  // A lobby traveller of a level with immigration desks waits for a free desk.
+  Task WaitingForDesk(Ref<Block> gate);
   // The request has been served by `worker` (a staff agent's object) or, with none, otherwise.
   void ServiceCustomerRequest(GameObject* worker);
   // Puts the seat back on its area's free seats.

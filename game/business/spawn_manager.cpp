@@ -106,10 +106,17 @@ void SpawnManager::RemoveBedFromfRooms(Bed& bed) {
 
 // --- Attention indicator ---------------------------------------------------------------------
 
+int SpawnManager::restaurantGuests() const {
+  if (!restaurantBlock) return 0;
+  // Restaurant guests sit at tables, which are beds: counting the chairs alone, the restaurant
+  // would never call for the player.
+  return static_cast<int>(registry::count(restaurantBlock->usedChairs) +
+                          registry::count(restaurantBlock->medicatingBeds));
+}
+
 std::string SpawnManager::GetBlockIndicator() {
   if (registry::count(roomsWaitingToClean) > 0) return std::string(kHotel);
-  if (restaurantBlock && registry::count(restaurantBlock->usedChairs) > 0)
-    return restaurantBlock->gameObject().name();
+  if (restaurantGuests() > 0) return restaurantBlock->gameObject().name();
   if (ticketCounterBlock && registry::count(ticketCounterBlock->waitingCustomers) > 0)
     return ticketCounterBlock->gameObject().name();
   return {};
@@ -117,8 +124,7 @@ std::string SpawnManager::GetBlockIndicator() {
 
 int SpawnManager::GetIndicatorValueByBlockName(const std::string& blockName) {
   if (blockName == kHotel) return static_cast<int>(registry::count(roomsWaitingToClean));
-  if (restaurantBlock && blockName == restaurantBlock->gameObject().name())
-    return static_cast<int>(registry::count(restaurantBlock->usedChairs));
+  if (restaurantBlock && blockName == restaurantBlock->gameObject().name()) return restaurantGuests();
   if (ticketCounterBlock && blockName == ticketCounterBlock->gameObject().name())
     return static_cast<int>(registry::count(ticketCounterBlock->waitingCustomers));
   return 0;

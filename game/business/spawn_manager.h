@@ -77,7 +77,7 @@ class SpawnManager : public Component, public SingleInstance<SpawnManager> {
   std::vector<Ref<Bed>> GetWaitingBedsOfRooms();
   void RemoveBedFromfRooms(Bed& bed);
   // Where the player is needed most: "Hotel" while rooms wait for cleaning, else the restaurant
-  // while any of its seats is taken, else the ticket counter while customers wait there; empty
+  // while any of its seats or tables is taken, else the ticket counter while customers wait there; empty
   // when nothing needs the player.
   std::string GetBlockIndicator();
   // How many wait in the part of the level named `blockName`; 0 for any other name.
@@ -115,6 +115,8 @@ class SpawnManager : public Component, public SingleInstance<SpawnManager> {
   bool checkinHasRoom() const;
   bool servicesAreaHasRoom() const;
   bool fastFoodHasRoom() const;
+  // Customers seated or at a table in the restaurant.
+  int restaurantGuests() const;
   // A copy of a random template beside the spawner at the template's place, shown, counted.
   Customer* spawnCustomer();
   Customer* copyTemplate(const GameObject& original, glm::vec3 position, glm::quat rotation);

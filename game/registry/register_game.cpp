@@ -8,6 +8,7 @@
 #include "engine/physics/register_physics.h"
 #include "engine/ui/register_ui.h"
 #include "engine/visual/register_visual.h"
+#include "game/airport/register_airport.h"
 #include "game/business/register_business.h"
 #include "game/demo/demo_components.h"
 #include "game/eggfarm/register_eggfarm.h"
@@ -33,6 +34,7 @@ void registerGameComponents() {
   registerMiningComponents();
   registerStaffComponents();
   registerLumberComponents();
+  registerAirportComponents();
   registerDemoComponents();
 }
 
