@@ -24,6 +24,8 @@ class BusinessObserver {
 
   const std::vector<MinuteRow>& timeline() const { return rows_; }
   const std::vector<UnlockTime>& unlocks() const { return unlocks_; }
+  // The cash paid into the level's locks since the run began, part payments included.
+  int lockSpending() const { return lockSpent_; }
   int checkIns() const { return checkIns_; }
   // Paid by the stations since the run began: the balance's growth beyond what was spent.
   int cashEarned() const;

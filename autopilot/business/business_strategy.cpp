@@ -61,6 +61,7 @@ void BusinessStrategy::report(World& world, double runSeconds, RunRecord& run) {
     if (u.seconds) run.purchases.push_back({*u.seconds, "lock", u.lock, u.price});
   std::stable_sort(run.purchases.begin(), run.purchases.end(),
                    [](const PurchaseMark& a, const PurchaseMark& b) { return a.seconds < b.seconds; });
+  run.spentByKind["lock"] = observer_.lockSpending();
   // A level without basins or chairs reports none of their figures.
   if (view_->hairStations.empty()) return;
   const BusinessObserver::HairServices hair = observer_.hairServices(*view_, runSeconds);

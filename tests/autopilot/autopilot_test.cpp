@@ -205,6 +205,7 @@ TEST(Autopilot, theSalonsAutopilotBuysTheSecondDeskFirstServesTheBasinAndItsFigu
     washRoom = washRoom || (lock == "Locks/HairWash" && u["seconds"].is_number());
   }
   EXPECT_TRUE(washRoom) << "the hair-wash room within ten minutes: " << bot.dump(1);
+  EXPECT_EQ(f["spentOnLocks"], lockSpent) << "every payment into a lock, part payments too";
   EXPECT_GE(f["minCash"].get<int>(), 0);
   const int upgrades = f["upgradesBought"].get<int>();
   const int games = f["miniGamesPlayed"].get<int>();
