@@ -245,23 +245,19 @@ void BusinessPilot::adoptOpenStation(BusinessView& view, std::size_t index) {
   walk_.cancel();
   errand_ = Errand{};
   errand_.offer = {Job::Serve, index, 0, 0};
-  errand_.target = view.ways().characterPosition();
   errand_.arrivedAt = errand_.lastProgressAt = view.world().time().time;
   ++stats_.errands;
   phase_ = Phase::Working;
 }
 
 bool BusinessPilot::start(BusinessView& view, const Offer& offer, const Spot& spot) {
-  const std::optional<glm::vec3> target = view.ways().walkTarget(spot);
-  if (!target) return false;
+  // A pile and a panel act on entering.
+  const SpotWalk::Start started =
+      walk_.start(*view.mover(), view.ways(), spot, offer.job != Job::Pay, kUnreachableSeconds);
+  if (started == SpotWalk::Start::NoWay) return false;
   errand_ = Errand{};
   errand_.offer = offer;
-  errand_.target = *target;
-  // A pile and a panel act on entering: a character already standing there steps off first.
-  if (offer.job != Job::Pay && view.ways().standsOn(spot)) errand_.stepOff = view.ways().stepOffPoint(spot);
-  walk_.start(*view.mover(), errand_.stepOff.value_or(errand_.target));
-  if (walk_.state() == WalkDriver::State::Failed) {
-    view.ways().markUnreachable(spot, kUnreachableSeconds);
+  if (started == SpotWalk::Start::Failed) {
     ++stats_.failedWalks;
     return false;
   }
@@ -272,14 +268,8 @@ bool BusinessPilot::start(BusinessView& view, const Offer& offer, const Spot& sp
 }
 
 void BusinessPilot::walk(BusinessView& view) {
-  switch (walk_.update()) {
+  switch (walk_.update(*view.mover())) {
     case WalkDriver::State::Arrived:
-      if (errand_.stepOff) {
-        errand_.stepOff.reset();
-        walk_.start(*view.mover(), errand_.target);
-        walk_.update();
-        return;
-      }
       phase_ = Phase::Working;
       errand_.arrivedAt = errand_.lastProgressAt = view.world().time().time;
       return;

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "autopilot/autopilot_persona.h"
-#include "engine/control/walk_driver.h"
+#include "autopilot/spot_walk.h"
 #include "engine/platform/random.h"
 #include "engine/world/lifetime.h"
 
@@ -87,8 +87,6 @@ class BusinessPilot {
 
   struct Errand {
     Offer offer;
-    std::optional<glm::vec3> stepOff;  // walked to first, to leave a spot before entering it again
-    glm::vec3 target{0.0f};
     double arrivedAt = 0;
     int lastPrice = 0;
     double lastProgressAt = 0;
@@ -129,7 +127,7 @@ class BusinessPilot {
   Random random_;
   Phase phase_ = Phase::BeforeTap;
   Errand errand_;
-  WalkDriver walk_;
+  SpotWalk walk_;
   double idleUntil_ = 0;
   double lastTapAt_ = -1;
   double lastClickAt_ = -1;

@@ -98,17 +98,13 @@ void LumberPilot::choose(LumberView& view) {
 
 bool LumberPilot::start(LumberView& view, Job job, std::size_t index, const Spot& spot, bool actsOnEntry) {
   BusinessView& business = view.business;
-  const std::optional<glm::vec3> target = business.ways().walkTarget(spot);
-  if (!target) return false;
+  const SpotWalk::Start started =
+      walk_.start(*business.mover(), business.ways(), spot, actsOnEntry, kUnreachableSeconds);
+  if (started == SpotWalk::Start::NoWay) return false;
   errand_ = Errand{};
   errand_.job = job;
   errand_.index = index;
-  errand_.target = *target;
-  // A spot that acts on entering wants a character coming in from off it.
-  if (actsOnEntry && business.ways().standsOn(spot)) errand_.stepOff = business.ways().stepOffPoint(spot);
-  walk_.start(*business.mover(), errand_.stepOff.value_or(errand_.target));
-  if (walk_.state() == WalkDriver::State::Failed) {
-    business.ways().markUnreachable(spot, kUnreachableSeconds);
+  if (started == SpotWalk::Start::Failed) {
     ++stats_.failedWalks;
     return false;
   }
@@ -138,16 +134,10 @@ void LumberPilot::walk(LumberView& view) {
   if (waitingOutCut_) {
     waitingOutCut_ = false;
     ++stats_.treesFelled;
-    walk_.start(*business.mover(), errand_.stepOff.value_or(errand_.target));
+    walk_.resume(*business.mover());
   }
-  switch (walk_.update()) {
+  switch (walk_.update(*business.mover())) {
     case WalkDriver::State::Arrived:
-      if (errand_.stepOff) {
-        errand_.stepOff.reset();
-        walk_.start(*business.mover(), errand_.target);
-        walk_.update();
-        return;
-      }
       phase_ = Phase::Working;
       errand_.arrivedAt = errand_.lastProgressAt = business.world().time().time;
       errand_.lastCount = static_cast<int>(player.listCarry.size());

@@ -14,7 +14,7 @@
 
 #include "autopilot/business/business_pilot.h"
 #include "autopilot/lumber/lumber_view.h"
-#include "engine/control/walk_driver.h"
+#include "autopilot/spot_walk.h"
 
 namespace tw {
 
@@ -43,8 +43,6 @@ class LumberPilot {
   struct Errand {
     Job job = Job::Sell;
     std::size_t index = 0;
-    std::optional<glm::vec3> stepOff;
-    glm::vec3 target{0.0f};
     double arrivedAt = 0;
     double lastProgressAt = 0;
     int lastCount = 0;    // logs carried when last looked at
@@ -62,7 +60,7 @@ class LumberPilot {
   BusinessPilot business_;
   Phase phase_ = Phase::Choosing;
   Errand errand_;
-  WalkDriver walk_;
+  SpotWalk walk_;
   double idleUntil_ = 0;
   bool waitingOutCut_ = false;
   LumberPilotStats stats_;

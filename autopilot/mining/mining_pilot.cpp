@@ -164,21 +164,17 @@ void MiningPilot::choose(MiningView& view) {
 }
 
 bool MiningPilot::start(MiningView& view, Job job, std::size_t index, const Spot& spot) {
-  const std::optional<glm::vec3> target = view.ways().walkTarget(spot);
-  if (!target) return false;
+  // Racks, desks and the bank's spot act on entering (or count a stay from it).
+  const bool actsOnEnter = job != Job::Pay && job != Job::BuyServers;
+  const SpotWalk::Start started =
+      walk_.start(*view.mover(), view.ways(), spot, actsOnEnter, kUnreachableSeconds);
+  if (started == SpotWalk::Start::NoWay) return false;
   const int want = errand_.want;
   errand_ = Errand{};
   errand_.job = job;
   errand_.index = index;
   errand_.want = want;
-  errand_.target = *target;
-  // Racks, desks and the bank's spot act on entering (or count a stay from it): a character
-  // already standing there steps off first.
-  const bool actsOnEnter = job != Job::Pay && job != Job::BuyServers;
-  if (actsOnEnter && view.ways().standsOn(spot)) errand_.stepOff = view.ways().stepOffPoint(spot);
-  walk_.start(*view.mover(), errand_.stepOff.value_or(errand_.target));
-  if (walk_.state() == WalkDriver::State::Failed) {
-    view.ways().markUnreachable(spot, kUnreachableSeconds);
+  if (started == SpotWalk::Start::Failed) {
     ++stats_.failedWalks;
     return false;
   }
@@ -189,14 +185,8 @@ bool MiningPilot::start(MiningView& view, Job job, std::size_t index, const Spot
 }
 
 void MiningPilot::walk(MiningView& view) {
-  switch (walk_.update()) {
+  switch (walk_.update(*view.mover())) {
     case WalkDriver::State::Arrived:
-      if (errand_.stepOff) {
-        errand_.stepOff.reset();
-        walk_.start(*view.mover(), errand_.target);
-        walk_.update();
-        return;
-      }
       phase_ = Phase::Working;
       errand_.arrivedAt = errand_.lastProgressAt = view.world().time().time;
       return;

@@ -15,7 +15,7 @@
 #include <optional>
 
 #include "autopilot/autopilot_persona.h"
-#include "engine/control/walk_driver.h"
+#include "autopilot/spot_walk.h"
 #include "engine/platform/random.h"
 
 namespace tw {
@@ -47,8 +47,6 @@ class MiningPilot {
   struct Errand {
     Job job = Job::Pay;
     std::size_t index = 0;
-    std::optional<glm::vec3> stepOff;
-    glm::vec3 target{0.0f};
     double arrivedAt = 0;
     double lastProgressAt = 0;
     double progress = -1;  // the figure the errand moves, as last seen
@@ -81,7 +79,7 @@ class MiningPilot {
   Random random_;
   Phase phase_ = Phase::BeforeTap;
   Errand errand_;
-  WalkDriver walk_;
+  SpotWalk walk_;
   double idleUntil_ = 0;
   double lastTapAt_ = -1;
   double lastClickAt_ = -1;
