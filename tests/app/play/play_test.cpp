@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "tests/app/cli/run_command.h"
@@ -46,6 +47,49 @@ class PlayScreenshot : public ::testing::TestWithParam<const char*> {
     return driver == "offscreen" ? "x11" : "offscreen";
   }
 };
+
+// The window's screenshot of the shipped `level` (the game's own content) on a fresh save, 2 s in,
+// at 1280x720. None when no window can be opened either way (the test is skipped) or when the
+// run failed (the test has failed).
+std::optional<testing::PngImage> shippedLevelShot(const std::string& level, const std::string& driver) {
+  const auto shot = scratch(level + "_" + driver + ".png");
+  const auto save = scratch(level + "_" + driver + ".db");
+  const std::string args = "play --level " + level + " --save " + quote(save.string()) + " --screenshot " +
+                           quote(shot.string()) + " --after 2";
+  auto shipped = [&](const std::string& prefix) {
+    return testing::runCommand("ALSOFT_DRIVERS=null " + prefix + " " + quote(TW_THUMBWORKS) + " " + args);
+  };
+  const std::string prefix = PlayScreenshot::prefixFor(driver);
+  const CommandResult r =
+      prefix.empty() ? CommandResult{kNoWindow, "", "xvfb-run is not installed\n"} : shipped(prefix);
+  if (r.exitCode == kNoWindow) {
+    const std::string other = PlayScreenshot::prefixFor(PlayScreenshot::otherDriver(driver));
+    const CommandResult fallback = other.empty() ? CommandResult{kNoWindow, "", ""} : shipped(other);
+    std::filesystem::remove(shot);
+    if (fallback.exitCode == kNoWindow) {
+      [&] { GTEST_SKIP() << "no window can be opened: " << r.err << fallback.err; }();
+      return std::nullopt;
+    }
+    ADD_FAILURE() << driver << " cannot open a window while " << PlayScreenshot::otherDriver(driver)
+                  << " can:\n"
+                  << r.err;
+    return std::nullopt;
+  }
+  if (r.exitCode != 0) {
+    ADD_FAILURE() << r.err;
+    return std::nullopt;
+  }
+  testing::PngImage image = testing::PngImage::load(shot);
+  std::filesystem::remove(shot);
+  std::filesystem::remove(save);
+  if (image.empty()) {
+    ADD_FAILURE() << shot;
+    return std::nullopt;
+  }
+  EXPECT_EQ(image.width, 1280);
+  EXPECT_EQ(image.height, 720);
+  return image;
+}
 
 TEST_P(PlayScreenshot, AFewSecondsOfTheFarmShowTheWorldWithTheHudOverIt) {
   const std::string driver = GetParam();
@@ -162,31 +206,9 @@ TEST_P(PlayScreenshot, TheLevelMenuShowsARowPerPlayableLevelWithTheCurrentOneMar
 // The shipped salon, before the tap: its tiled floor, the ticket desk and the HUD's cash box and
 // buttons over it, all dimmed a little by the start panel.
 TEST_P(PlayScreenshot, AFewSecondsOfTheSalonShowItsFloorTheDeskAndTheHud) {
-  const std::string driver = GetParam();
-  const auto shot = scratch("salon_" + driver + ".png");
-  const auto save = scratch("salon_" + driver + ".db");
-  const std::string args = "play --level salon --save " + quote(save.string()) + " --screenshot " +
-                           quote(shot.string()) + " --after 2";
-  // The shipped content, not the test level's.
-  auto shipped = [&](const std::string& prefix) {
-    return testing::runCommand("ALSOFT_DRIVERS=null " + prefix + " " + quote(TW_THUMBWORKS) + " " + args);
-  };
-  const std::string prefix = prefixFor(driver);
-  const CommandResult r =
-      prefix.empty() ? CommandResult{kNoWindow, "", "xvfb-run is not installed\n"} : shipped(prefix);
-  if (r.exitCode == kNoWindow) {
-    const std::string other = prefixFor(otherDriver(driver));
-    const CommandResult fallback = other.empty() ? CommandResult{kNoWindow, "", ""} : shipped(other);
-    std::filesystem::remove(shot);
-    if (fallback.exitCode == kNoWindow) GTEST_SKIP() << "no window can be opened: " << r.err << fallback.err;
-    ADD_FAILURE() << driver << " cannot open a window while " << otherDriver(driver) << " can:\n" << r.err;
-    return;
-  }
-  ASSERT_EQ(r.exitCode, 0) << r.err;
-  const testing::PngImage image = testing::PngImage::load(shot);
-  ASSERT_FALSE(image.empty()) << shot;
-  EXPECT_EQ(image.width, 1280);
-  EXPECT_EQ(image.height, 720);
+  const std::optional<testing::PngImage> shot = shippedLevelShot("salon", GetParam());
+  if (!shot) return;
+  const testing::PngImage& image = *shot;
   // The warm tiles right of the desk, the desk's dark wooden front, the gold cash icon of the
   // top bar (a drawn note on the dark bar, not a flat square) and the blue-grey settings button.
   const glm::vec3 floor = image.mean(1000, 200, 1100, 260);
@@ -203,38 +225,15 @@ TEST_P(PlayScreenshot, AFewSecondsOfTheSalonShowItsFloorTheDeskAndTheHud) {
   EXPECT_GT(image.brightnessDeviation(30, 35, 60, 60), 0.12f) << "a flat square instead of the icon";
   EXPECT_GT(settings.b, settings.r);
   EXPECT_GT(glm::length(settings - floor), 0.4f);
-  std::filesystem::remove(shot);
-  std::filesystem::remove(save);
 }
 
 // The shipped coin mine on a fresh save, before the tap: its blue-grey floor, the document desk's
 // dark front, the server factory's sandy price plate, and the HUD's cash box with the yellow coin
 // counter beside it.
 TEST_P(PlayScreenshot, AFewSecondsOfTheCoinMineShowItsFloorADeskAPriceSignAndTheCoinCounter) {
-  const std::string driver = GetParam();
-  const auto shot = scratch("coinmine_" + driver + ".png");
-  const auto save = scratch("coinmine_" + driver + ".db");
-  const std::string args = "play --level coinmine --save " + quote(save.string()) + " --screenshot " +
-                           quote(shot.string()) + " --after 2";
-  auto shipped = [&](const std::string& prefix) {
-    return testing::runCommand("ALSOFT_DRIVERS=null " + prefix + " " + quote(TW_THUMBWORKS) + " " + args);
-  };
-  const std::string prefix = prefixFor(driver);
-  const CommandResult r =
-      prefix.empty() ? CommandResult{kNoWindow, "", "xvfb-run is not installed\n"} : shipped(prefix);
-  if (r.exitCode == kNoWindow) {
-    const std::string other = prefixFor(otherDriver(driver));
-    const CommandResult fallback = other.empty() ? CommandResult{kNoWindow, "", ""} : shipped(other);
-    std::filesystem::remove(shot);
-    if (fallback.exitCode == kNoWindow) GTEST_SKIP() << "no window can be opened: " << r.err << fallback.err;
-    ADD_FAILURE() << driver << " cannot open a window while " << otherDriver(driver) << " can:\n" << r.err;
-    return;
-  }
-  ASSERT_EQ(r.exitCode, 0) << r.err;
-  const testing::PngImage image = testing::PngImage::load(shot);
-  ASSERT_FALSE(image.empty()) << shot;
-  EXPECT_EQ(image.width, 1280);
-  EXPECT_EQ(image.height, 720);
+  const std::optional<testing::PngImage> shot = shippedLevelShot("coinmine", GetParam());
+  if (!shot) return;
+  const testing::PngImage& image = *shot;
   const glm::vec3 floor = image.mean(500, 400, 600, 460);
   const glm::vec3 desk = image.mean(265, 285, 330, 315);
   const glm::vec3 plate = image.mean(848, 325, 862, 338);
@@ -252,37 +251,14 @@ TEST_P(PlayScreenshot, AFewSecondsOfTheCoinMineShowItsFloorADeskAPriceSignAndThe
   EXPECT_GT(cashIcon.g, cashIcon.b + 0.1f);
   EXPECT_GT(image.brightnessDeviation(30, 35, 60, 60), 0.12f) << "a flat square instead of the icon";
   EXPECT_GT(image.brightnessDeviation(262, 32, 292, 62), 0.05f) << "the coin icon is drawn, not a square";
-  std::filesystem::remove(shot);
-  std::filesystem::remove(save);
 }
 
 // The shipped lumber yard, before the tap: its dirt yard with the free plots' grown trees, and
 // the HUD's cash and log counters over it.
 TEST_P(PlayScreenshot, AFewSecondsOfTheLumberYardShowItsYardTheTreesAndTheCounters) {
-  const std::string driver = GetParam();
-  const auto shot = scratch("lumberyard_" + driver + ".png");
-  const auto save = scratch("lumberyard_" + driver + ".db");
-  const std::string args = "play --level lumberyard --save " + quote(save.string()) + " --screenshot " +
-                           quote(shot.string()) + " --after 2";
-  auto shipped = [&](const std::string& prefix) {
-    return testing::runCommand("ALSOFT_DRIVERS=null " + prefix + " " + quote(TW_THUMBWORKS) + " " + args);
-  };
-  const std::string prefix = prefixFor(driver);
-  const CommandResult r =
-      prefix.empty() ? CommandResult{kNoWindow, "", "xvfb-run is not installed\n"} : shipped(prefix);
-  if (r.exitCode == kNoWindow) {
-    const std::string other = prefixFor(otherDriver(driver));
-    const CommandResult fallback = other.empty() ? CommandResult{kNoWindow, "", ""} : shipped(other);
-    std::filesystem::remove(shot);
-    if (fallback.exitCode == kNoWindow) GTEST_SKIP() << "no window can be opened: " << r.err << fallback.err;
-    ADD_FAILURE() << driver << " cannot open a window while " << otherDriver(driver) << " can:\n" << r.err;
-    return;
-  }
-  ASSERT_EQ(r.exitCode, 0) << r.err;
-  const testing::PngImage image = testing::PngImage::load(shot);
-  ASSERT_FALSE(image.empty()) << shot;
-  EXPECT_EQ(image.width, 1280);
-  EXPECT_EQ(image.height, 720);
+  const std::optional<testing::PngImage> shot = shippedLevelShot("lumberyard", GetParam());
+  if (!shot) return;
+  const testing::PngImage& image = *shot;
   // The dirt between the plots and the bin, a free plot's green crown at the top left, the gold
   // cash icon and the brown log icon of the top bar.
   const glm::vec3 dirt = image.mean(300, 300, 400, 360);
@@ -299,8 +275,6 @@ TEST_P(PlayScreenshot, AFewSecondsOfTheLumberYardShowItsYardTheTreesAndTheCounte
   EXPECT_GT(image.brightnessDeviation(30, 35, 60, 60), 0.12f) << "a flat square instead of the icon";
   EXPECT_GT(logIcon.r, logIcon.g) << logIcon.r << " " << logIcon.g << " " << logIcon.b;
   EXPECT_GT(logIcon.g, logIcon.b);
-  std::filesystem::remove(shot);
-  std::filesystem::remove(save);
 }
 
 // The shipped staffed levels, before the tap: the hospital's mint first-aid floor beside the
