@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "tests/app/cli/run_command.h"
+#include "tests/app/play/window_prefix.h"
 #include "tests/engine/render/png_image.h"
 
 namespace tw {
@@ -24,17 +25,13 @@ using testing::CommandResult;
 using testing::PngImage;
 using testing::quote;
 
-constexpr int kNoWindow = 3;
+using testing::kNoWindow;
+using testing::otherDriver;
+using testing::windowPrefix;
 
 struct Box {
   int x0, y0, x1, y1;
 };
-
-std::string windowPrefix(const std::string& driver) {
-  if (driver == "offscreen") return "env SDL_VIDEODRIVER=offscreen";
-  if (std::string(TW_XVFB_RUN).empty()) return "";
-  return quote(TW_XVFB_RUN) + " -a -s '-screen 0 1280x720x24' env SDL_VIDEODRIVER=x11";
-}
 
 // The shipped game (its own content), headless or in a window under `prefix`.
 CommandResult shipped(const std::string& prefix, const std::string& args) {
@@ -71,7 +68,7 @@ PngImage farmShot(const std::string& driver, const Scratch& scratch, const std::
   CommandResult r =
       prefix.empty() ? CommandResult{kNoWindow, "", "xvfb-run is not installed\n"} : shipped(prefix, args);
   if (r.exitCode == kNoWindow) {
-    const std::string other = windowPrefix(driver == "offscreen" ? "x11" : "offscreen");
+    const std::string other = windowPrefix(otherDriver(driver));
     const CommandResult fallback = other.empty() ? CommandResult{kNoWindow, "", ""} : shipped(other, args);
     if (fallback.exitCode == kNoWindow) {
       noWindow = "no window can be opened: " + r.err + fallback.err;
