@@ -91,6 +91,7 @@ int main(int argc, char** argv) {
       },
       "the window's size, WIDTHxHEIGHT (default 1280x720)");
   playCommand->add_flag("--frame-stats", play.frameStats, "print frame times as JSON at the end");
+  playCommand->add_option("--script", play.scriptFile, "JSON list of timed player actions (docs/cli.md)");
   playCommand->add_option("--trace", play.traceFile,
                           "write one JSON line per event to this file (docs/cli.md)");
   playCommand

@@ -9,12 +9,14 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <system_error>
 
 #include "app/game_setup.h"
+#include "app/script_runner.h"
 #include "app/trace_file.h"
 #include "autopilot/autopilot_persona.h"
 #include "autopilot/autopilot_session.h"
@@ -95,16 +97,16 @@ class ScratchSave {
 };
 
 // The window sets the stick from the player's keys and pad at the start of every frame, which
-// would undo the autopilot's hold on it; so what the autopilot holds reaches the window as the
-// pad's stick. A player's keys or drag still win over it, as they win over a pad.
+// would undo the autopilot's (or a script's) hold on it; so what `steer` holds reaches the window
+// as the pad's stick. A player's keys or drag still win over it, as they win over a pad.
 class BotStick {
  public:
-  void beforeFrame(World& world, DesktopInput& input, AutopilotSession& bot) {
+  void beforeFrame(World& world, DesktopInput& input, const std::function<void()>& steer) {
     VirtualJoystick* stick = steered(world);
-    // Cleared first so that what is held afterwards is the autopilot's alone; the window sets
+    // Cleared first so that what is held afterwards is the steering's alone; the window sets
     // the stick again before the world reads it.
     if (stick) stick->setDirection(glm::vec2(0.0f));
-    bot.beforeFrame(world);
+    steer();
     if (!stick || stick->isPressed()) return;
     const glm::vec2 held = stick->direction();
     if (held != glm::vec2(0.0f)) {
@@ -166,6 +168,7 @@ std::string optionsProblem(const PlayOptions& options) {
     return "--seconds must be zero or more";
   if (!options.bot && (!options.reportDir.empty() || options.persona != AutopilotOptions::kDefaultPersona))
     return "--persona and --report go with --bot";
+  if (options.bot && !options.scriptFile.empty()) return "--script and --bot both steer the player; give one";
   if (options.bot && !findPersona(options.persona))
     return "no persona \"" + options.persona + "\"; personas: " + personaList();
   return "";
@@ -210,6 +213,16 @@ int runPlay(const PlayOptions& options) {
       trace = TraceFile::open(options.traceFile, traceError);
       if (!trace) {
         std::fprintf(stderr, "error: --trace %s\n", traceError.c_str());
+        return 2;
+      }
+    }
+
+    std::optional<ScriptRunner> script;
+    if (!options.scriptFile.empty()) {
+      std::string scriptError;
+      script = ScriptRunner::load(options.scriptFile, scriptError);
+      if (!script) {
+        std::fprintf(stderr, "error: --script %s\n", scriptError.c_str());
         return 2;
       }
     }
@@ -277,7 +290,18 @@ int runPlay(const PlayOptions& options) {
     Trail trail;
     for (;;) {
       // While the player has paused the game the autopilot waits too.
-      if (bot && !window->input().pause().paused()) botStick.beforeFrame(world, window->input(), *bot);
+      if (bot && !window->input().pause().paused())
+        botStick.beforeFrame(world, window->input(), [&] { bot->beforeFrame(world); });
+      // Timed by the seconds since the start, as `sim --script` counts its frames.
+      bool scriptFailed = false;
+      if (script)
+        botStick.beforeFrame(world, window->input(), [&] {
+          scriptFailed = !script->beforeFrame(world, world.time().unscaledTime, {}, *store, error);
+        });
+      if (scriptFailed) {
+        std::fprintf(stderr, "error: --script %s\n", error.c_str());
+        return 1;
+      }
       if (!window->runFrame(world)) break;
       const double now = world.time().unscaledTime;
       if (bot) {

@@ -27,6 +27,7 @@ struct PlayOptions {
   int windowHeight = 720;
   bool frameStats = false;  // print the frame times as JSON on stdout at the end
   std::string traceFile;    // --trace FILE: one JSON line per event (docs/cli.md)
+  std::string scriptFile;   // --script FILE: timed player actions, as for `sim --script`
   bool bot = false;
   std::string persona = AutopilotOptions::kDefaultPersona;
   std::string reportDir;  // --report DIR with --bot: the autopilot's report folder

@@ -10,6 +10,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/render/procedural_pose.h"
+#include "engine/render/upright_figure.h"
 #include "engine/visual/camera_view.h"
 #include "engine/visual/material_library.h"
 #include "engine/visual/world_label.h"
@@ -331,7 +332,10 @@ void FrameGatherer::visit(const GameObject& object, const glm::mat4& parentMatri
   glm::mat4 pose(1.0f);
   if (posed) pose = animatorPose(*animator, posedBounds(object, *animator)).matrix();
   if (posed && !partsOnly) local = local * pose;
-  const glm::mat4 matrix = parentMatrix * local;
+  glm::mat4 matrix = parentMatrix * local;
+  // A person (an animator with limbs) stands upright on the screen wherever it is on it.
+  if (animator && animator->enabled() && uprightView_ && (!animator->arms.empty() || !animator->legs.empty()))
+    matrix = uprightOnScreen(glm::vec3(matrix[3]), *uprightView_) * matrix;
   // A character is an animated object: its parts (its named parts alone, when it names them)
   // cast one blob.
   if (animator && animator->enabled()) shadowGroup = out.shadowGroups++;
@@ -381,6 +385,7 @@ void FrameGatherer::gather(const World& world, glm::vec2 viewport, double deltaS
   for (const CameraView* camera : camerasInDrawOrder(world))
     out.views.push_back(cameraSetup(*camera, aspect));
   if (out.views.empty()) out.views.push_back(defaultViewSetup(aspect));
+  uprightView_ = out.views.front();
 
   const MaterialLibrary* library = world.service<MaterialLibrary>();
   for (std::size_t i = 0; i < world.rootCount(); ++i) visit(world.root(i), glm::mat4(1.0f), library, out);

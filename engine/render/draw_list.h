@@ -8,6 +8,7 @@
 #pragma once
 
 #include <glm/glm.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -129,6 +130,8 @@ class FrameGatherer {
              DrawList& out, const glm::mat4& limbSwing = glm::mat4(1.0f), int shadowGroup = -1) const;
 
   ParticleVisuals particles_;
+  // The first view's: people are stood upright on the screen it draws (upright_figure.h).
+  std::optional<ViewSetup> uprightView_;
 };
 
 // The box around what `object` and everything under it draw, in the object's own axes, unposed.

@@ -1,6 +1,8 @@
 // The level menu's rows and the switch to another level.
 #include "game/shell/level_menu.h"
 
+#include <algorithm>
+
 #include "engine/platform/log.h"
 #include "engine/store/pref_store.h"
 #include "engine/ui/ui_button.h"
@@ -33,12 +35,18 @@ void LevelMenu::addRows() {
   if (!rowTemplate || !catalog) return;
   const BuildList::PlayableLevel* current = catalog->current(world());
   const UiRect* templateRect = rowTemplate->getComponent<UiRect>();
+  const float fit = rowFit(catalog->playable().size());
   float step = 0;
   for (const BuildList::PlayableLevel& level : catalog->playable()) {
     GameObject& row = world().instantiate(*rowTemplate, rowTemplate->parent());
     row.setName(level.name);
-    if (UiRect* rect = row.getComponent<UiRect>(); rect && templateRect)
-      rect->offset = templateRect->offset + rowStep * step;
+    if (UiRect* rect = row.getComponent<UiRect>(); rect && templateRect) {
+      rect->offset = templateRect->offset + rowStep * (step * fit);
+      rect->size.y = templateRect->size.y * fit;
+      for (std::size_t i = 0; i < row.childCount(); ++i)
+        if (UiRect* inner = row.child(i)->getComponent<UiRect>())
+          inner->size.y = std::min(inner->size.y, rect->size.y);
+    }
     step += 1;
     const bool isCurrent = &level == current;
     if (GameObject* label = row.findChild(kLabelChild))
@@ -51,6 +59,17 @@ void LevelMenu::addRows() {
     row.setActive(true);
     rows_.emplace_back(&row);
   }
+}
+
+float LevelMenu::rowFit(std::size_t rows) const {
+  const GameObject* holder = rowTemplate ? rowTemplate->parent() : nullptr;
+  const UiRect* room = holder ? holder->getComponent<UiRect>() : nullptr;
+  const UiRect* first = rowTemplate ? rowTemplate->getComponent<UiRect>() : nullptr;
+  if (!room || !first || rows < 2 || rowStep.y <= 0) return 1;
+  // Rows hang down from the top of the holder; what runs past its bottom would spill off the panel.
+  const float space = room->size.y - first->offset.y;
+  const float needed = first->size.y + rowStep.y * static_cast<float>(rows - 1);
+  return space > 0 && needed > space ? space / needed : 1;
 }
 
 void LevelMenu::Choose(std::string level) {

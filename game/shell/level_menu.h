@@ -8,8 +8,10 @@
 // that holds the rows: a `UiButton` with a child "Label" (a `UiText`, given the level's title)
 // and optionally a child "Current" (shown on the current level's row only). Each row is a copy of
 // it named after its level, the first where the template stands and each next one `rowStep`
-// reference pixels further. A row's press runs the template's own bindings (a click sound), then
-// `Choose` with the row's level. Depends on engine/ui and the level catalog.
+// reference pixels further. When the object holding the rows has a rect and the rows would run
+// past its bottom, rows and steps are shrunk alike so that every level stays inside it. A row's press runs
+// the template's own bindings (a click sound), then `Choose` with the row's level. Depends on engine/ui and
+// the level catalog.
 #pragma once
 
 #include <string>
@@ -45,6 +47,8 @@ class LevelMenu : public Component {
  private:
   void removeRows();
   void addRows();
+  // The share of their own height and step the rows keep so that `rows` of them fit.
+  float rowFit(std::size_t rows) const;
 
   std::vector<Ref<GameObject>> rows_;
 };

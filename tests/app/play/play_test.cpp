@@ -422,9 +422,13 @@ TEST(Play, LowPowerKeepsToThirtyFramesASecond) {
 
 TEST(Play, BadArgumentsAreRefusedBeforeAWindowOpens) {
   const auto save = scratch("args.db");
-  const char* const cases[] = {"play --level nowhere", "play --screenshot shot.png",
-                               "play --screenshot shot.png --after -1", "play --after 2",
-                               "play --level farm --scene scenes/farm.json"};
+  const char* const cases[] = {"play --level nowhere",
+                               "play --screenshot shot.png",
+                               "play --screenshot shot.png --after -1",
+                               "play --after 2",
+                               "play --level farm --scene scenes/farm.json",
+                               "play --level farm --script /nonexistent/steps.json",
+                               "play --bot --level farm --script /nonexistent/steps.json"};
   for (const char* args : cases) {
     const CommandResult r =
         thumbworks("env SDL_VIDEODRIVER=offscreen", std::string(args) + " --save " + quote(save.string()));

@@ -261,6 +261,35 @@ TEST_F(PoseTest, ARunnersNamedLimbsTurnAboutTheirOwnOriginsAndOtherPartsDoNot) {
       << "the body only leans into the run";
 }
 
+TEST_F(PoseTest, APersonAtTheScreensEdgeIsDrawnUprightOnItAndAHenIsNot) {
+  GameObject& cameraObject = world.createObject("Camera");
+  cameraObject.setPosition({0, 12, -12});
+  cameraObject.setLocalEulerAngles({45, 0, 0});
+  cameraObject.addComponent<CameraView>().fieldOfView = 50;
+  GameObject& person = world.createObject("Person");
+  person.setPosition({-9, 0, 1});
+  renderer("Body", MeshShape::Capsule, &person).gameObject().setLocalPosition({0, 1, 0});
+  person.addComponent<Animator>().legs = {"LegL", "LegR"};
+  hen->setPosition({9, 0, 1});
+  world.step(kFrame);
+  const DrawList list = gather();
+  ASSERT_EQ(list.views.size(), 1u);
+  const ViewSetup& view = list.views[0];
+  // The screen's lean of each drawn body's vertical, from its foot to its top.
+  auto lean = [&](const DrawItem& item) {
+    const glm::vec3 foot(item.model * glm::vec4(0, -1, 0, 1)), top(item.model * glm::vec4(0, 1, 0, 1));
+    const auto f = worldToScreen(view, foot, kViewport), t = worldToScreen(view, top, kViewport);
+    return glm::degrees(std::atan2(t->x - f->x, f->y - t->y));
+  };
+  ASSERT_EQ(list.items.size(), 2u);
+  const DrawItem& henBody = list.items[0].boundsMin.x > 0 ? list.items[0] : list.items[1];
+  const DrawItem& personBody = list.items[0].boundsMin.x > 0 ? list.items[1] : list.items[0];
+  EXPECT_NEAR(lean(personBody), 0.0f, 0.1f);
+  EXPECT_GT(std::abs(lean(henBody)), 5.0f) << "only people are stood up";
+  // Drawing only: the person itself still stands straight up in the world.
+  EXPECT_EQ(person.rotation(), glm::quat(1, 0, 0, 0));
+}
+
 TEST_F(PoseTest, TheBoolsPoseAnIdleStateAndAnUnposedAnimatorLeavesTheMatrixAlone) {
   const glm::mat4 rest = gather().items[0].model;
   const glm::mat4 plain = hen->localToWorld() * glm::translate(glm::mat4(1.0f), {0, 0.3f, 0}) *

@@ -59,6 +59,20 @@ struct PngImage {
     const double mean = sum / static_cast<double>(n);
     return static_cast<float>(std::sqrt(std::max(0.0, squares / static_cast<double>(n) - mean * mean)));
   }
+
+  // Spread of colour over pixels [x0, x1) x [y0, y1), hue as well as brightness: 0 for a flat
+  // square, and well above it for a blue figure on a yellow key of the same brightness.
+  float colorDeviation(int x0, int y0, int x1, int y1) const {
+    const glm::vec3 average = mean(x0, y0, x1, y1);
+    double squares = 0;
+    std::size_t n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x, ++n) {
+        const glm::vec3 d = at(x, y) - average;
+        squares += glm::dot(d, d);
+      }
+    return n ? static_cast<float>(std::sqrt(squares / static_cast<double>(n))) : 0.0f;
+  }
 };
 
 }  // namespace tw::testing

@@ -112,6 +112,41 @@ TEST(LevelMenu, rowsStandOneStepApartAndShowingTheMenuAgainBuildsThemAfresh) {
   EXPECT_EQ(game.rowButton("salon")->onClick.size(), 1u);
 }
 
+TEST(LevelMenu, rowsThatWouldRunOffTheirHolderAreShrunkToFitAndOthersKeepTheirSize) {
+  // Three levels; rows of 60 at steps of 72 from 10 down need 214 pixels.
+  struct Case {
+    float holderHeight;
+    bool shrunk;
+  };
+  for (const Case c : {Case{300, false}, Case{214, false}, Case{150, true}}) {
+    SCOPED_TRACE(c.holderHeight);
+    LevelGame game;
+    game.start(1);
+    game.rows().addComponent<UiRect>().size = {440, c.holderHeight};
+    GameObject& templateRow = *game.world.find("Hud/Menu/Rows/Row");
+    templateRow.getComponent<UiRect>()->size = {440, 60};
+    templateRow.findChild(LevelMenu::kLabelChild)->addComponent<UiRect>().size = {280, 50};
+    game.openMenu();
+    float lastBottom = 0;
+    for (const char* level : {"farm", "salon", "mine"}) {
+      ASSERT_NE(game.row(level), nullptr) << level;
+      const UiRect& rect = *game.row(level)->getComponent<UiRect>();
+      EXPECT_GE(rect.offset.y, lastBottom) << level << " overlaps the row above it";
+      EXPECT_LE(rect.offset.y + rect.size.y, c.holderHeight + 1e-3f) << level << " runs off the holder";
+      EXPECT_EQ(rect.size.y == 60, !c.shrunk) << level;
+      const UiRect& label = *game.row(level)->findChild(LevelMenu::kLabelChild)->getComponent<UiRect>();
+      EXPECT_LE(label.size.y, rect.size.y) << "the label stays inside its row";
+      lastBottom = rect.offset.y + rect.size.y;
+    }
+    // The last row reaches the holder's bottom when shrunk: no more than needed is taken off.
+    if (c.shrunk) {
+      EXPECT_NEAR(lastBottom, c.holderHeight, 1e-3f);
+    }
+    // The template itself keeps its size for the next showing.
+    EXPECT_EQ(templateRow.getComponent<UiRect>()->size, glm::vec2(440, 60));
+  }
+}
+
 TEST(LevelMenu, choosingALevelSavesTheCashAtOnceAndOpensItsSceneAtTheEndOfTheFrame) {
   LevelGame game;
   game.start(1);
