@@ -133,5 +133,30 @@ TEST(AirportScript, thePlayerCleansTheRoomTheSignShowsAndASecondRunFindsTheBough
   EXPECT_TRUE(slept) << "no guest in the bought room within " << kGuestWithin << " s";
 }
 
+// Fifteen minutes of the airport left to itself (scripts/airport-checks runs more seeds): the
+// desks inspect travellers all along and flag some, every case but those still waiting for their
+// runner at the end is resolved, and no traveller is left standing anywhere for a minute.
+TEST(AirportScript, leftToItselfTheAirportKeepsItsTravellersMovingAndResolvesItsCases) {
+  std::string watch = " --watch SpawnManager:SpawnManager.longestStand";
+  for (const char* desk : {"Desk1", "Desk2"})
+    for (const char* count : {"inspections", "flagged", "resolved"})
+      watch += std::string(" --watch Immigration/") + desk + ":Police." + count;
+  // A seed whose travellers once jammed between two facing rows of lounge seats.
+  const Json out = simJson("--level airport --seconds 900 --fps 30 --seed 5" + watch);
+  ASSERT_TRUE(out.is_object());
+  const Json& w = out["watch"];
+  auto count = [&](const std::string& what) {
+    return w["Immigration/Desk1:Police." + what].get<int>() +
+           w["Immigration/Desk2:Police." + what].get<int>();
+  };
+  const int inspected = count("inspections");
+  const int flagged = count("flagged");
+  EXPECT_GE(inspected, 30) << "the desks kept working";
+  EXPECT_GT(flagged, 0);
+  EXPECT_LT(flagged * 100, inspected * 40) << flagged << " of " << inspected << " flagged";
+  EXPECT_LE(flagged - count("resolved"), 2) << "at most one case open per desk";
+  EXPECT_LT(w["SpawnManager:SpawnManager.longestStand"].get<double>(), 60.0);
+}
+
 }  // namespace
 }  // namespace tw::testing
