@@ -95,7 +95,8 @@ BusinessPilot::BusinessPilot(const Persona& persona, std::uint64_t seed, Priorit
     // Its own source: the game's random numbers stay the game's.
     : persona_(persona), priority_(priority), random_(seed ^ 0x627573696e657373ULL) {}
 
-std::optional<BusinessPilot::Offer> BusinessPilot::cheapestOffer(BusinessView& view, Priority priority) {
+std::optional<BusinessPilot::Offer> BusinessPilot::cheapestOffer(BusinessView& view, Priority priority,
+                                                                  const Block* preferred) {
   std::vector<Offer> offers;
   for (std::size_t i = 0; i < view.locks.size(); ++i) {
     const ObjectLock* lock = view.locks[i].lock.get();
@@ -104,8 +105,12 @@ std::optional<BusinessPilot::Offer> BusinessPilot::cheapestOffer(BusinessView& v
   }
   for (std::size_t i = 0; i < view.panelSpots.size(); ++i)
     if (view.ways().walkTarget(view.panelSpots[i].spot)) addPanelOffers(view, i, offers);
-  const auto tier = [priority](const Offer& o) {
-    return priority == Priority::HiresFirst && o.job != Job::Hire ? 1 : 0;
+  const int spendable = view.cash() - serviceReserve(view);
+  const auto tier = [&](const Offer& o) {
+    if (preferred && o.job == Job::Hire && view.panelSpots[o.index].block.get() == preferred &&
+        o.price <= spendable)
+      return 0;
+    return priority == Priority::HiresFirst && o.job != Job::Hire ? 2 : 1;
   };
   // The first of equal prices: the content's order decides, the same in every run.
   const auto cheapest = std::min_element(offers.begin(), offers.end(), [&](const Offer& a, const Offer& b) {
@@ -114,6 +119,8 @@ std::optional<BusinessPilot::Offer> BusinessPilot::cheapestOffer(BusinessView& v
   if (cheapest == offers.end()) return std::nullopt;
   return *cheapest;
 }
+
+void BusinessPilot::preferHiresIn(Block* area) { preferred_ = area; }
 
 int BusinessPilot::serviceReserve(const BusinessView& view) {
   // A customer on a basin or chair waits for a player who can pay the shop's first choice; spent
@@ -189,7 +196,7 @@ void BusinessPilot::choose(BusinessView& view) {
   }
   if (pile && start(view, {Job::Collect, *pile, 0, 0}, view.piles[*pile].spot)) return;
 
-  const std::optional<Offer> offer = cheapestOffer(view, priority_);
+  const std::optional<Offer> offer = cheapestOffer(view, priority_, preferred_.get());
   if (offer && offer->price + serviceReserve(view) <= view.cash()) {
     const Spot& spot =
         offer->job == Job::Pay ? view.locks[offer->index].spot : view.panelSpots[offer->index].spot;
@@ -344,7 +351,7 @@ bool BusinessPilot::buyAtPanel(BusinessView& view, HudHands& hands, double now) 
     return now - errand_.arrivedAt > kPanelPatience;
   if (lastClickAt_ >= 0 && now - lastClickAt_ < kClickInterval) return false;
   // This area's rows, for as long as one of them is the cheapest thing on offer and affordable.
-  const std::optional<Offer> offer = cheapestOffer(view, priority_);
+  const std::optional<Offer> offer = cheapestOffer(view, priority_, preferred_.get());
   if (offer && offer->job != Job::Pay && offer->job != Job::Collect && offer->index == errand_.offer.index &&
       offer->price + serviceReserve(view) <= view.cash() && clickRow(view, hands, *offer, now))
     return false;

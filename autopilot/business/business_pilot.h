@@ -25,6 +25,7 @@
 
 namespace tw {
 
+class Block;
 class BusinessView;
 class HudHands;
 class GameObject;
@@ -62,6 +63,9 @@ class BusinessPilot {
   void chooseNow() {
     if (phase_ == Phase::Idling) phase_ = Phase::Choosing;
   }
+  // The area whose hires come first while the cash pays one (a level's pilot points at the part
+  // of the level that is busiest); none: the priority alone decides.
+  void preferHiresIn(Block* area);
 
   enum class Job { Collect, Pay, Hire, Upgrade, Serve };
   // Something to buy: a lock (index into the view's locks) or a panel row (index into its
@@ -73,8 +77,10 @@ class BusinessPilot {
     std::size_t row = 0;
     int price = 0;
   };
-  // The first offer by `priority` that a walk can reach; nullopt when nothing is for sale.
-  static std::optional<Offer> cheapestOffer(BusinessView& view, Priority priority = Priority::Cheapest);
+  // The first offer by `priority` that a walk can reach; nullopt when nothing is for sale. A hire
+  // in `preferred` that the cash pays, beside the service reserve, comes before all of them.
+  static std::optional<Offer> cheapestOffer(BusinessView& view, Priority priority = Priority::Cheapest,
+                                            const Block* preferred = nullptr);
   // The index of the shop item to buy with `cash`: the cheapest one affordable, the first of
   // equal prices; nullopt when none is.
   static std::optional<int> cheapestAffordable(const std::vector<int>& prices, int cash);
@@ -124,6 +130,7 @@ class BusinessPilot {
 
   Persona persona_;
   Priority priority_;
+  Ref<Block> preferred_;
   Random random_;
   Phase phase_ = Phase::BeforeTap;
   Errand errand_;
