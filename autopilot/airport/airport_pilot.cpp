@@ -50,8 +50,8 @@ AirportPilot::Choice AirportPilot::next(AirportView& view) {
     if (const std::optional<std::size_t> room = nearest(view, view.cleaning, &AirportView::roomWaits))
       return {Job::Clean, *room};
   if (pileHoldsBills(business)) return {Job::Manage, 0};
-  const std::optional<BusinessPilot::Offer> offer = BusinessPilot::cheapestOffer(
-      business, BusinessPilot::Priority::HiresFirst, view.areaNamed(view.sign()));
+  const std::optional<BusinessPilot::Offer> offer =
+      BusinessPilot::cheapestOffer(business, kPriority, view.areaNamed(view.sign()), view.roomsNotNeeded());
   if (offer && offer->price + BusinessPilot::serviceReserve(business) <= business.cash())
     return {Job::Manage, 0};
   const auto holdsCase = [](const PoliceDesk& d) { return d.desk && d.desk->holdsSecurityCase(); };
@@ -67,6 +67,7 @@ void AirportPilot::beforeFrame(AirportView& view, HudHands& hands) {
   // area the sign pictures at the moment.
   if (!business_.tapped() || phase_ == Phase::Delegating) {
     business_.preferHiresIn(view.areaNamed(view.sign()));
+    business_.holdBack(view.roomsNotNeeded());
     business_.beforeFrame(business, hands);
     if (business_.tapped() && !business_.busy() && phase_ == Phase::Delegating) phase_ = Phase::Choosing;
     return;
@@ -113,7 +114,8 @@ void AirportPilot::choose(AirportView& view) {
 bool AirportPilot::start(AirportView& view, const Choice& choice, const Spot& spot) {
   BusinessView& business = view.business;
   // Both spots act on entering: a cleaning starts, a hand-over's count begins.
-  const SpotWalk::Start started = walk_.start(*business.mover(), business.ways(), spot, true, kUnreachableSeconds);
+  const SpotWalk::Start started =
+      walk_.start(*business.mover(), business.ways(), spot, true, kUnreachableSeconds);
   if (started == SpotWalk::Start::NoWay) return false;
   if (started == SpotWalk::Start::Failed) {
     ++stats_.failedWalks;

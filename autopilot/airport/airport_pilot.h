@@ -1,11 +1,11 @@
 // The airport's errands, played through the player's inputs alone. It follows the alert sign:
 // while the sign shows the hotel, it walks onto the nearest room's cleaning spot that waits and
-// stands there until the room is clean. Otherwise it manages, as a manager of staffed levels
-// does (the business pilot runs those errands: cash piles, then hires first, then locks and
-// upgrades), with the hires of the area the sign pictures (the restaurant, the ticket counter)
-// before the others while the cash pays one; the player cannot serve at a table or a counter
-// itself. With nothing to buy, it resolves a security case a desk holds by standing at the
-// desk's staff side until the passport is handed over; else it looks again a moment later.
+// stands there until the room is clean. Otherwise it manages (the business pilot runs those
+// errands): cash piles, then the cheapest lock (another hotel room only while no room stands
+// free), then staff, then upgrades, with the hires of the area the sign pictures (the
+// restaurant, the ticket counter) before anything else while the cash pays one; the player
+// cannot serve at a table or a counter itself. With nothing to buy, it resolves a security case a desk holds
+// by standing at the desk's staff side until the passport is handed over; else it looks again a moment later.
 // Deterministic for a seed, as the business pilot.
 // Depends on business_pilot.h, airport_view.h and spot_walk.h.
 #pragma once
@@ -28,8 +28,11 @@ struct AirportPilotStats {
 
 class AirportPilot {
  public:
-  AirportPilot(const Persona& persona, std::uint64_t seed)
-      : business_(persona, seed, BusinessPilot::Priority::HiresFirst) {}
+  // The areas for sale bring the player's own work (the food court's fed travellers take the
+  // hotel rooms): they come before staff.
+  static constexpr BusinessPilot::Priority kPriority = BusinessPilot::Priority::LocksFirst;
+
+  AirportPilot(const Persona& persona, std::uint64_t seed) : business_(persona, seed, kPriority) {}
 
   // What comes next, as the level stands: a room to clean, the business pilot's errands, a
   // case to resolve, or nothing.

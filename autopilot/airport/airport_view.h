@@ -16,6 +16,7 @@ namespace tw {
 
 class Block;
 class Clean;
+class ObjectLock;
 class Police;
 class RedLight;
 
@@ -43,6 +44,9 @@ class AirportView {
   Block* areaNamed(const std::string& name) const;
   // Whether the station's room waits for cleaning.
   static bool roomWaits(const CleaningStation& station);
+  // The locks of hotel rooms for sale, while a hotel room has a free bed: another room would
+  // stand empty too. Empty while every room is taken or waits for cleaning.
+  std::vector<const ObjectLock*> roomsNotNeeded() const;
 
   BusinessView business;
   std::vector<CleaningStation> cleaning;

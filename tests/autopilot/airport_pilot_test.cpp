@@ -43,6 +43,8 @@ class AirportPilotTest : public AirportWorld {
     station.bed->LayPerson();
     station.bed->CompleteMedicating();
   }
+  // The room's object: the station stands in it.
+  static GameObject& roomOf(const Clean& station) { return *station.gameObject().parent(); }
   bool waits(const Clean& station) const {
     return registry::contains(spawner->roomsWaitingToClean, station.bed.get());
   }
@@ -88,14 +90,14 @@ TEST_F(AirportPilotTest, aWaitingRoomComesBeforeACaseTheNearestRoomFirstAndOnlyO
     const AirportPilot::Choice choice = AirportPilot::next(view);
     EXPECT_EQ(choice.job, c.job);
     if (c.job == Job::Clean) {
-      EXPECT_EQ(view.cleaning[choice.index].clean->block->gameObject().name(), c.station);
+      EXPECT_EQ(roomOf(*view.cleaning[choice.index].clean).name(), c.station);
     }
     // The next case starts from an empty airport.
     police->ResolveIssue(nullptr);
     spawner->roomsWaitingToClean.clear();
     spawner->rooms.clear();
-    world.destroy(near.block->gameObject());
-    world.destroy(far.block->gameObject());
+    world.destroy(roomOf(near));
+    world.destroy(roomOf(far));
     frames(1);
   }
 }
@@ -140,11 +142,17 @@ TEST_F(AirportPilotTest, cleansTheWaitingRoomThenResolvesTheCaseAtTheDesk) {
     if (cleanedAt < 0 && !waits(station)) cleanedAt = t;
     if (resolvedAt < 0 && !police->holdsSecurityCase()) resolvedAt = t;
   }
+  // The pay is counted in, a unit at a time, and the pilot looks once more.
+  for (double t = 0; t < 2; t += kFrame) {
+    pilot.beforeFrame(view, hands);
+    world.step(kFrame);
+  }
   ASSERT_GE(cleanedAt, 0) << "the room was never cleaned";
   ASSERT_GE(resolvedAt, 0) << "the case was never resolved";
   EXPECT_LT(cleanedAt, resolvedAt) << "the room first";
   EXPECT_GE(cleanedAt, Clean::kStep * 100) << "a cleaning takes its 6 s";
-  EXPECT_TRUE(registry::contains(station.block->waitingBeds, station.bed.get())) << "the bed is free again";
+  EXPECT_TRUE(registry::contains(roomOf(station).getComponent<Block>()->waitingBeds, station.bed.get()))
+      << "the bed is free again";
   EXPECT_TRUE(isFree(*gate, *police));
   EXPECT_FALSE(isWaiting(*gate, flagged));
   // A clean room pays 10 to 19, a resolved case 5 to 9.
