@@ -12,6 +12,8 @@
 #include "engine/control/character_mover.h"
 #include "engine/input/virtual_joystick.h"
 #include "game/airport/red_light.h"
+#include "game/shell/carrying_player.h"
+#include "game/shell/object_lock.h"
 #include "tests/game/airport/airport_world.h"
 
 namespace tw::airport_test {
@@ -124,6 +126,40 @@ TEST_F(AirportPilotTest, followsTheSignNotTheRoomsItHasNotBeenToldAbout) {
   EXPECT_EQ(AirportPilot::next(view).job, Job::Wait);
   pictures.setActive(false);
   EXPECT_EQ(view.sign(), "");
+}
+
+TEST_F(AirportPilotTest, holdsBackAnotherHotelRoomWhileARoomStandsFree) {
+  // Room2 for sale: its content, revealed by the lock, stands in the room's area.
+  Clean& first = room("Room1", 4, 0);
+  Block& second = area("Room2");
+  spawner->rooms.emplace_back(&second);
+  GameObject& content = world.createObject("Room", &second.gameObject());
+  content.setActive(false);
+  GameObject& locks = world.createObject("Locks");
+  GameObject& lockObject = world.createObject("Room2", &locks);
+  lockObject.setPosition({-6, 0, -4});
+  volume(std::string(station::kObjectTrigger), {-6, 1, -4}, &lockObject);
+  auto& lock = lockObject.addComponent<ObjectLock>();
+  lock.unlockPrice = 200;
+  lock.blockObj = &content;
+  // And a lock that opens something else.
+  GameObject& gateObject = world.createObject("Gate", &locks);
+  volume(std::string(station::kObjectTrigger), {6, 1, -4}, &gateObject);
+  auto& gateLock = gateObject.addComponent<ObjectLock>();
+  gateLock.unlockPrice = 300;
+  gateLock.blockObj = &world.createObject("Hall", &gate->gameObject());
+
+  AirportView view = see();
+  ASSERT_EQ(view.business.locks.size(), 2u);
+  EXPECT_EQ(view.roomsNotNeeded(), std::vector<const ObjectLock*>{&lock}) << "Room1's bed is free";
+  player->cashAmount = 250;
+  const auto offer =
+      BusinessPilot::cheapestOffer(view.business, AirportPilot::kPriority, nullptr, view.roomsNotNeeded());
+  ASSERT_TRUE(offer);
+  EXPECT_EQ(view.business.locks[offer->index].lock.get(), &gateLock) << "saved for, though dearer";
+  slept(first);
+  frames(1);
+  EXPECT_TRUE(view.roomsNotNeeded().empty()) << "the only room waits for cleaning";
 }
 
 TEST_F(AirportPilotTest, cleansTheWaitingRoomThenResolvesTheCaseAtTheDesk) {

@@ -298,6 +298,30 @@ TEST(Autopilot, theLumberYardsAutopilotSellsLogsBuysPlotsOpensTheWoodlotAndHires
   EXPECT_LE(f["cashEarned"].get<int>(), 5 * sold);
 }
 
+TEST(Autopilot, theAirportsAutopilotOpensTheFoodCourtThenCleansTheRoomsItsTravellersSleptIn) {
+  // Only the food court's fed travellers take the hotel rooms: a pilot that saved for staff
+  // first opened it after 56 minutes and cleaned no room in the first 15.
+  const BotRun r = runSim("--level airport --bot --seconds 600 --fps 30");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const Json& bot = r.json["bot"];
+  const Json f = figures(r);
+  ASSERT_EQ(bot["level"], "airport");
+  const Json& food = bot["unlocks"][0];
+  EXPECT_EQ(food["lock"], "Locks/FoodCourt");
+  ASSERT_TRUE(food["seconds"].is_number()) << bot.dump(1);
+  EXPECT_LT(food["seconds"].get<double>(), 450);
+  const int rooms = f["roomsCleaned"].get<int>();
+  EXPECT_GE(rooms, 1) << bot.dump(1);
+  EXPECT_EQ(f["roomsCleanedByPlayer"].get<int>(), rooms) << "nobody else cleans";
+  EXPECT_LT(f["longestRoomWaitSeconds"].get<double>(), 60) << "the sign is followed at once";
+  // A flagged case is resolved at its desk; one may be flagged as the run ends.
+  EXPECT_GE(f["casesResolved"].get<int>(), f["casesFlagged"].get<int>() - 1);
+  EXPECT_GE(f["minCash"].get<int>(), 0);
+  // Rooms pay 10 to 19 each, on top of the check-ins and cases.
+  EXPECT_GE(f["cashEarned"].get<int>(), 10 * rooms);
+  EXPECT_EQ(f["failedWalks"].get<int>(), 0);
+}
+
 TEST(Report, theFolderHoldsAMinuteByMinuteTimelineTwoChartsAndTheSummary) {
   const auto dir = freshDir("report");
   const BotRun r = runSim(kFarm + "--seconds 180 --report " + quote(dir.string()));
