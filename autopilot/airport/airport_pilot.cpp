@@ -82,6 +82,8 @@ void AirportPilot::beforeFrame(AirportView& view, HudHands& hands) {
       return;
     case Phase::Working:
       if (!work(view, now)) return;
+      finishErrand(now);
+      if (phase_ == Phase::Idling) return;
       break;
     case Phase::Choosing:
     case Phase::Delegating:
@@ -89,6 +91,14 @@ void AirportPilot::beforeFrame(AirportView& view, HudHands& hands) {
   }
   phase_ = Phase::Choosing;
   choose(view);
+}
+
+void AirportPilot::finishErrand(double now) {
+  phase_ = Phase::Choosing;
+  if (persona_.idleMax <= 0) return;
+  idleUntil_ =
+      now + random_.range(static_cast<float>(persona_.idleMin), static_cast<float>(persona_.idleMax));
+  phase_ = Phase::Idling;
 }
 
 void AirportPilot::choose(AirportView& view) {

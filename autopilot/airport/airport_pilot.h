@@ -14,8 +14,10 @@
 #include <optional>
 
 #include "autopilot/airport/airport_view.h"
+#include "autopilot/autopilot_persona.h"
 #include "autopilot/business/business_pilot.h"
 #include "autopilot/spot_walk.h"
+#include "engine/platform/random.h"
 
 namespace tw {
 
@@ -32,7 +34,9 @@ class AirportPilot {
   // hotel rooms): they come before staff.
   static constexpr BusinessPilot::Priority kPriority = BusinessPilot::Priority::LocksFirst;
 
-  AirportPilot(const Persona& persona, std::uint64_t seed) : business_(persona, seed, kPriority) {}
+  AirportPilot(const Persona& persona, std::uint64_t seed)
+      // A source of its own beside the business pilot's: the game's random numbers stay the game's.
+      : persona_(persona), random_(seed ^ 0x616972706f7274ULL), business_(persona, seed, kPriority) {}
 
   // What comes next, as the level stands: a room to clean, the business pilot's errands, a
   // case to resolve, or nothing.
@@ -56,6 +60,11 @@ class AirportPilot {
   // True when the errand is over.
   bool work(AirportView& view, double now);
 
+  // The persona's stand after each errand of its own; the business pilot keeps its own.
+  void finishErrand(double now);
+
+  Persona persona_;
+  Random random_;
   BusinessPilot business_;
   Phase phase_ = Phase::Choosing;
   Choice errand_;
