@@ -1,5 +1,5 @@
-// Where travellers go after each station of the airport: from a meal or first aid to a free
-// hotel room bed, else out; from a room out.
+// Where travellers go after each station of the airport: from a meal or first aid (a seat or a
+// bed) to a free hotel room bed, else out; from a room out.
 #include <gtest/gtest.h>
 
 #include "game/business/registry.h"
@@ -24,27 +24,39 @@ class AirportRouteTest : public AirportWorld {
       if (c->gameObject().activeSelf()) newest = c;
     return newest;
   }
-  void roomTaken() { registry::remove(room->waitingBeds, roomBed); }
+  // The room bed free or taken, whoever took it before.
+  void roomBedFree(bool free) {
+    registry::remove(room->waitingBeds, roomBed);
+    if (free) registry::append(room->waitingBeds, Ref<Bed>(roomBed));
+  }
 
   Block* room = nullptr;
   Bed* roomBed = nullptr;
 };
 
-TEST_F(AirportRouteTest, aFedTravellerTakesAFreeRoomBedElseLeaves) {
+// A restaurant table and a first-aid bed (where staff carry the seated patients) send their
+// traveller on alike.
+TEST_F(AirportRouteTest, aFedOrTreatedTravellerTakesAFreeRoomBedElseLeaves) {
   Block& restaurant = area("Restaurant");
   spawner->restaurantBlock = &restaurant;
+  Block& firstAid = area("FirstAid");
+  spawner->firstAidBlock = &firstAid;
   Bed& table = bed(restaurant, "Table1", Bed::BedType::Restaurant, -6, 8);
+  Bed& ward = bed(firstAid, "Bed1", Bed::BedType::Virus, -2, 8);
   frames(1);
-  for (const bool roomFree : {true, false}) {
-    SCOPED_TRACE(roomFree ? "a room bed is free" : "every room bed is taken");
-    if (!roomFree) roomTaken();
-    table.LayPerson();
-    table.CompleteMedicating();
-    Customer* next = sentOn();
-    ASSERT_NE(next, nullptr);
-    EXPECT_EQ(next->isLeaving(), !roomFree);
-    EXPECT_EQ(next->currentNavTarget == roomBed->dataKey, roomFree);
-    run(4.0);  // the table is free again
+  for (Bed* service : {&table, &ward}) {
+    for (const bool roomFree : {true, false}) {
+      SCOPED_TRACE(service->dataKey + (roomFree ? ": a room bed is free" : ": every room bed is taken"));
+      roomBedFree(roomFree);
+      service->LayPerson();
+      service->CompleteMedicating();
+      Customer* next = sentOn();
+      ASSERT_NE(next, nullptr);
+      EXPECT_EQ(next->isLeaving(), !roomFree);
+      EXPECT_EQ(next->currentNavTarget == roomBed->dataKey, roomFree);
+      EXPECT_NE(next->customerType, CustomerType::HairCut);
+      run(4.0);  // the service bed is free again
+    }
   }
 }
 
