@@ -298,18 +298,16 @@ TEST(Autopilot, theLumberYardsAutopilotSellsLogsBuysPlotsOpensTheWoodlotAndHires
   EXPECT_LE(f["cashEarned"].get<int>(), 5 * sold);
 }
 
-TEST(Autopilot, theAirportsAutopilotOpensTheFoodCourtThenCleansTheRoomsItsTravellersSleptIn) {
-  // Only the food court's fed travellers take the hotel rooms: a pilot that saved for staff
-  // first opened it after 56 minutes and cleaned no room in the first 15.
+TEST(Autopilot, theAirportsAutopilotOpensItsAreasForSaleAndCleansTheRoomsItsTravellersSleptIn) {
+  // The areas for sale bring the travellers who sleep in the rooms: a pilot that saved for
+  // staff first opened neither in 15 minutes and earned half as much.
   const BotRun r = runSim("--level airport --bot --seconds 600 --fps 30");
   ASSERT_EQ(r.exitCode, 0) << r.err;
   const Json& bot = r.json["bot"];
   const Json f = figures(r);
   ASSERT_EQ(bot["level"], "airport");
-  const Json& food = bot["unlocks"][0];
-  EXPECT_EQ(food["lock"], "Locks/FoodCourt");
-  ASSERT_TRUE(food["seconds"].is_number()) << bot.dump(1);
-  EXPECT_LT(food["seconds"].get<double>(), 450);
+  ASSERT_EQ(bot["unlocks"].size(), 2u) << bot.dump(1);
+  for (const Json& area : bot["unlocks"]) EXPECT_TRUE(area["seconds"].is_number()) << area.dump();
   const int rooms = f["roomsCleaned"].get<int>();
   EXPECT_GE(rooms, 1) << bot.dump(1);
   EXPECT_EQ(f["roomsCleanedByPlayer"].get<int>(), rooms) << "nobody else cleans";
