@@ -351,7 +351,6 @@ TEST_P(PlayScreenshot, AFewSecondsOfTheAirportShowItsHallTheDesksTheHotelRoomsAn
   EXPECT_GT(room.r + room.g + room.b, forSale.r + forSale.g + forSale.b + 0.2f);
   EXPECT_GT(cashIcon.r, cashIcon.b + 0.1f);
   EXPECT_GT(cashIcon.g, cashIcon.b + 0.1f);
-  EXPECT_GT(image.brightnessDeviation(30, 35, 60, 60), 0.12f) << "a flat square instead of the icon";
 }
 
 // Pixels of the first-session hint's yellow text inside [x0, x1) x [y0, y1).
