@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "autopilot/airport/airport_strategy.h"
 #include "autopilot/business/business_strategy.h"
 #include "autopilot/eggfarm/eggfarm_strategy.h"
 #include "autopilot/lumber/lumber_strategy.h"
@@ -22,6 +23,8 @@ constexpr StrategyEntry kStrategies[] = {
     {"eggfarm", "", &EggFarmStrategy::findsPlayer, &makeStrategy<EggFarmStrategy>},
     // Before the salon's: a lumber yard is a business level too, and is found first by its store.
     {"lumberyard", "business", &LumberStrategy::findsPlayer, &makeStrategy<LumberStrategy>},
+    // Before the salon's too: an airport is found by its immigration desks.
+    {"airport", "business", &AirportStrategy::findsPlayer, &makeStrategy<AirportStrategy>},
     {"salon", "business", &BusinessStrategy::findsPlayer, &makeStrategy<BusinessStrategy>},
     {"coinmine", "mining", &MiningStrategy::findsPlayer, &makeStrategy<MiningStrategy>},
     {"hospital", "business", &BusinessStrategy::findsPlayer, &makeStrategy<StaffedBusinessStrategy>},

@@ -95,17 +95,32 @@ BusinessPilot::BusinessPilot(const Persona& persona, std::uint64_t seed, Priorit
     // Its own source: the game's random numbers stay the game's.
     : persona_(persona), priority_(priority), random_(seed ^ 0x627573696e657373ULL) {}
 
-std::optional<BusinessPilot::Offer> BusinessPilot::cheapestOffer(BusinessView& view, Priority priority) {
+std::optional<BusinessPilot::Offer> BusinessPilot::cheapestOffer(
+    BusinessView& view, Priority priority, const Block* preferred,
+    const std::vector<const ObjectLock*>& heldBack) {
   std::vector<Offer> offers;
   for (std::size_t i = 0; i < view.locks.size(); ++i) {
     const ObjectLock* lock = view.locks[i].lock.get();
     if (!lock || lock->unlockPrice < 1 || !view.ways().walkTarget(view.locks[i].spot)) continue;
+    if (std::find(heldBack.begin(), heldBack.end(), lock) != heldBack.end()) continue;
     offers.push_back({Job::Pay, i, 0, lock->unlockPrice});
   }
   for (std::size_t i = 0; i < view.panelSpots.size(); ++i)
     if (view.ways().walkTarget(view.panelSpots[i].spot)) addPanelOffers(view, i, offers);
-  const auto tier = [priority](const Offer& o) {
-    return priority == Priority::HiresFirst && o.job != Job::Hire ? 1 : 0;
+  const int spendable = view.cash() - serviceReserve(view);
+  const auto tier = [&](const Offer& o) {
+    if (preferred && o.job == Job::Hire && view.panelSpots[o.index].block.get() == preferred &&
+        o.price <= spendable)
+      return 0;
+    switch (priority) {
+      case Priority::Cheapest:
+        return 1;
+      case Priority::HiresFirst:
+        return o.job == Job::Hire ? 1 : 2;
+      case Priority::LocksFirst:
+        return o.job == Job::Pay ? 1 : o.job == Job::Hire ? 2 : 3;
+    }
+    return 1;
   };
   // The first of equal prices: the content's order decides, the same in every run.
   const auto cheapest = std::min_element(offers.begin(), offers.end(), [&](const Offer& a, const Offer& b) {
@@ -114,6 +129,8 @@ std::optional<BusinessPilot::Offer> BusinessPilot::cheapestOffer(BusinessView& v
   if (cheapest == offers.end()) return std::nullopt;
   return *cheapest;
 }
+
+void BusinessPilot::preferHiresIn(Block* area) { preferred_ = area; }
 
 int BusinessPilot::serviceReserve(const BusinessView& view) {
   // A customer on a basin or chair waits for a player who can pay the shop's first choice; spent
@@ -189,7 +206,7 @@ void BusinessPilot::choose(BusinessView& view) {
   }
   if (pile && start(view, {Job::Collect, *pile, 0, 0}, view.piles[*pile].spot)) return;
 
-  const std::optional<Offer> offer = cheapestOffer(view, priority_);
+  const std::optional<Offer> offer = cheapestOffer(view, priority_, preferred_.get(), heldBack_);
   if (offer && offer->price + serviceReserve(view) <= view.cash()) {
     const Spot& spot =
         offer->job == Job::Pay ? view.locks[offer->index].spot : view.panelSpots[offer->index].spot;
@@ -344,7 +361,7 @@ bool BusinessPilot::buyAtPanel(BusinessView& view, HudHands& hands, double now) 
     return now - errand_.arrivedAt > kPanelPatience;
   if (lastClickAt_ >= 0 && now - lastClickAt_ < kClickInterval) return false;
   // This area's rows, for as long as one of them is the cheapest thing on offer and affordable.
-  const std::optional<Offer> offer = cheapestOffer(view, priority_);
+  const std::optional<Offer> offer = cheapestOffer(view, priority_, preferred_.get(), heldBack_);
   if (offer && offer->job != Job::Pay && offer->job != Job::Collect && offer->index == errand_.offer.index &&
       offer->price + serviceReserve(view) <= view.cash() && clickRow(view, hands, *offer, now))
     return false;

@@ -25,9 +25,11 @@
 
 namespace tw {
 
+class Block;
 class BusinessView;
 class HudHands;
 class GameObject;
+class ObjectLock;
 class Spot;
 class UiButton;
 
@@ -44,9 +46,10 @@ struct BusinessPilotStats {
 
 class BusinessPilot {
  public:
-  // What is bought first: the cheapest thing on offer, or, in a level whose staff do the work,
-  // staff while any can be hired, then the cheapest upgrade or lock.
-  enum class Priority { Cheapest, HiresFirst };
+  // What is bought first: the cheapest thing on offer; or, in a level whose staff do the work,
+  // staff while any can be hired, then the cheapest upgrade or lock; or, in a level whose areas
+  // for sale bring the player's own work, the cheapest lock, then staff, then upgrades.
+  enum class Priority { Cheapest, HiresFirst, LocksFirst };
 
   BusinessPilot(const Persona& persona, std::uint64_t seed, Priority priority = Priority::Cheapest);
 
@@ -62,6 +65,11 @@ class BusinessPilot {
   void chooseNow() {
     if (phase_ == Phase::Idling) phase_ = Phase::Choosing;
   }
+  // The area whose hires come first while the cash pays one (a level's pilot points at the part
+  // of the level that is busiest); none: the priority alone decides.
+  void preferHiresIn(Block* area);
+  // Locks not bought for now (a level's pilot knows when one would bring nothing yet).
+  void holdBack(std::vector<const ObjectLock*> locks) { heldBack_ = std::move(locks); }
 
   enum class Job { Collect, Pay, Hire, Upgrade, Serve };
   // Something to buy: a lock (index into the view's locks) or a panel row (index into its
@@ -73,8 +81,12 @@ class BusinessPilot {
     std::size_t row = 0;
     int price = 0;
   };
-  // The first offer by `priority` that a walk can reach; nullopt when nothing is for sale.
-  static std::optional<Offer> cheapestOffer(BusinessView& view, Priority priority = Priority::Cheapest);
+  // The first offer by `priority` that a walk can reach, the locks `heldBack` left out; nullopt
+  // when nothing is for sale. A hire in `preferred` that the cash pays, beside the service
+  // reserve, comes before all of them.
+  static std::optional<Offer> cheapestOffer(BusinessView& view, Priority priority = Priority::Cheapest,
+                                            const Block* preferred = nullptr,
+                                            const std::vector<const ObjectLock*>& heldBack = {});
   // The index of the shop item to buy with `cash`: the cheapest one affordable, the first of
   // equal prices; nullopt when none is.
   static std::optional<int> cheapestAffordable(const std::vector<int>& prices, int cash);
@@ -124,6 +136,8 @@ class BusinessPilot {
 
   Persona persona_;
   Priority priority_;
+  Ref<Block> preferred_;
+  std::vector<const ObjectLock*> heldBack_;
   Random random_;
   Phase phase_ = Phase::BeforeTap;
   Errand errand_;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "autopilot/business/business_report.h"
 #include "autopilot/run_record.h"
 #include "engine/world/world.h"
 #include "game/business/player_controller.h"
@@ -34,34 +35,8 @@ void BusinessStrategy::afterFrame(World& world, double runSeconds) {
 void BusinessStrategy::report(World& world, double runSeconds, RunRecord& run) {
   if (!view_) view_ = BusinessView::find(world);
   const BusinessPilotStats& stats = pilot_.stats();
-  const MinuteRow end = observer_.now(*view_);
-
-  run.timeline = observer_.timeline();
-  run.unlocks = observer_.unlocks();
-
-  std::optional<double> firstUnlock;
-  for (const UnlockTime& u : run.unlocks)
-    if (u.seconds) firstUnlock = std::min(firstUnlock.value_or(*u.seconds), *u.seconds);
+  reportBusinessRun(observer_, *view_, stats, runSeconds, run);
   Json& f = run.figures;
-  f["timeToFirstUnlockSeconds"] = firstUnlock ? Json(*firstUnlock) : Json(nullptr);
-  f["cashPerGameHour"] = runSeconds > 0 ? observer_.cashEarned() * 3600.0 / runSeconds : 0.0;
-  f["cashEarned"] = observer_.cashEarned();
-  f["cashSpent"] = observer_.cashSpent();
-  f["finalCash"] = end.cash;
-  f["minCash"] = observer_.minCash();
-  f["customersCheckedIn"] = observer_.checkIns();
-  f["locksUnlocked"] = end.locksUnlocked;
-  f["staffHired"] = stats.staffHired;
-  f["upgradesBought"] = stats.upgradesBought;
-  f["capacity"] = end.capacity;
-  f["errands"] = stats.errands;
-  f["failedWalks"] = stats.failedWalks;
-  // The unlocks are the purchases the report can place in time; the panels' rows are summed only.
-  for (const UnlockTime& u : run.unlocks)
-    if (u.seconds) run.purchases.push_back({*u.seconds, "lock", u.lock, u.price});
-  std::stable_sort(run.purchases.begin(), run.purchases.end(),
-                   [](const PurchaseMark& a, const PurchaseMark& b) { return a.seconds < b.seconds; });
-  run.spentByKind["lock"] = observer_.lockSpending();
   // A level without basins or chairs reports none of their figures.
   if (view_->hairStations.empty()) return;
   const BusinessObserver::HairServices hair = observer_.hairServices(*view_, runSeconds);

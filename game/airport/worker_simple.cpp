@@ -6,6 +6,7 @@
 #include "game/business/officer.h"
 #include "game/business/police.h"
 #include "game/business/registry.h"
+#include "game/shell/carry_holder.h"
 #include "game/staff/kind_names.h"
 
 namespace tw {
@@ -81,6 +82,14 @@ void WorkerSimple::handOverPassport(GameObject& volume) {
   }
   if (Police* desk = volume.getComponentInParent<Police>())
     if (desk->holdsSecurityCase()) desk->ResolveIssue(&gameObject());
+}
+
+void WorkerSimple::checkContent(std::vector<std::string>& problems) const {
+  StaffAgent::checkContent(problems);
+  // Without it the agent stands at the passport station for ever and never carries one.
+  const auto* holder = gameObject().getComponentInChildren<CarryHolder>(true);
+  if (holder && !holder->gameObject().findChild(kPassportTemplate))
+    problems.push_back("the WorkerSimple's carry holder has no hidden template \"Passport\"");
 }
 
 }  // namespace tw

@@ -16,6 +16,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/reflect/reflect.h"
 #include "game/business/passport_bearer.h"
@@ -35,6 +36,7 @@ class WorkerSimple : public StaffAgent, public PassportBearer {
   }
 
   static constexpr std::string_view kOfficerTrigger = "OfficerTrigger";
+  static constexpr std::string_view kPassportTemplate = "Passport";
 
   int maxPerson = 1;  // kept for the content; a simple worker carries no person
   CarryObjType carryType = CarryObjType::None;
@@ -42,6 +44,7 @@ class WorkerSimple : public StaffAgent, public PassportBearer {
   std::string carryTypeName() const override;
   bool IsCarryingPerson() const { return false; }
   void passportTaken() override { FinishDeliverObj(); }
+  void checkContent(std::vector<std::string>& problems) const override;
 
   template <class R>
   static void describe(R& r) {

@@ -225,11 +225,12 @@ void Bed::sendFollowUpCustomer() {
   const glm::vec3 at = outTarget ? outTarget->position() : gameObject().position();
   Customer* next = spawner->spawnFollowUp(at);
   if (!next) return;
-  // A level with hotel rooms sends its fed travellers to bed and its rested ones out.
+  // A level with hotel rooms sends the travellers it has fed or treated to bed and its rested
+  // ones out; it has no hair rooms to send them to.
   const bool hotelLevel = !spawner->rooms.empty();
   if (bedType == BedType::HairCut || (hotelLevel && bedType == BedType::Hotel)) {
     next->Checkout();
-  } else if (hotelLevel && bedType == BedType::Restaurant) {
+  } else if (hotelLevel) {
     next->GoToRoomOrExit();
   } else if (spawner->hairCutBlock && registry::count(spawner->hairCutBlock->waitingBeds) > 0) {
     next->GoToHairCutRoom();

@@ -48,6 +48,7 @@ void Clean::StopMedicate() {
 void Clean::complete() {
   if (isMedicated) return;
   isMedicated = true;
+  ++cleanings;
   if (psMoney) psMoney->play();
   payForService(world(), kMinPay, kMaxPay, true);
   if (progress) progress->setActive(false);

@@ -45,6 +45,7 @@ class Clean : public Component {
   Ref<ParticleEffect> psMoney;
   Ref<Bed> bed;
   Ref<Block> block;
+  int cleanings = 0;  // rooms cleaned since the level opened, for a run's report
 
   void Awake() override;
   void Start() override;
@@ -69,6 +70,7 @@ class Clean : public Component {
         .field("progressText", &Clean::progressText)
         .field("psMoney", &Clean::psMoney)
         .field("bed", &Clean::bed)
+        .view("cleanings", &Clean::cleanings)
         .method("StartMedicate", &Clean::StartMedicate)
         .method("StopMedicate", &Clean::StopMedicate)
         .method("AutoResetBed", &Clean::AutoResetBed)

@@ -1,6 +1,7 @@
 // Customer: walking, the routes to free stations, arrivals by trigger name, checkout.
 #include "game/business/customer.h"
 
+#include <algorithm>
 #include <glm/geometric.hpp>
 
 #include "engine/physics/collider.h"
@@ -37,6 +38,24 @@ void Customer::Start() {
   if (backPackRoot && backPackRoot->childCount() > 0) {
     const int pick = world().random().fromTo(0, static_cast<int>(backPackRoot->childCount()) - 1);
     backPackRoot->child(static_cast<std::size_t>(pick))->setActive(true);
+  }
+  startSequence(WatchStanding());
+}
+
+Task Customer::WatchStanding() {
+  glm::vec3 last = gameObject().position();
+  double stillSince = world().time().time;
+  while (true) {
+    co_await wait(kStandLook);
+    const glm::vec3 now = gameObject().position();
+    const double t = world().time().time;
+    // A flagged traveller waits at its desk, a station, for the passport.
+    if (glm::distance(now, last) > kStandStill || status == Police::kSecurityStatus) {
+      last = now;
+      stillSince = t;
+      continue;
+    }
+    if (SpawnManager* s = spawner()) s->longestStand = std::max(s->longestStand, t - stillSince);
   }
 }
 
@@ -161,6 +180,12 @@ Customer::RouteResult Customer::tryRoute(Route route) {
           tryRoute(Route::Restaurant) == RouteResult::Sent)
         return RouteResult::Sent;
       const RouteResult firstAid = tryRoute(Route::FirstAidRoom);
+      // Nowhere free yet: a traveller waits in the lobby, where the level has one, rather than
+      // standing in the way at the desk it came from. A full lobby holds the check-ins back, so
+      // the travellers never outnumber the places that can take them for long.
+      if (firstAid == RouteResult::NoFreeStation &&
+          goToSeat(areaOf(&SpawnManager::checkinLobbyBlock)) == RouteResult::Sent)
+        return RouteResult::Sent;
       // A level with a restaurant but no first-aid room waits for a table.
       return firstAid == RouteResult::NoArea && restaurant ? RouteResult::NoFreeStation : firstAid;
     }

@@ -48,6 +48,9 @@ class Customer : public Component {
   // moved from where it is heading, by more than kReaimDistance.
   static constexpr double kReaimLook = 0.5;
   static constexpr float kReaimDistance = 0.3f;
+  // How often a customer looks whether it has moved since, for the spawner's longest stand.
+  static constexpr double kStandLook = 1.0;
+  static constexpr float kStandStill = 0.1f;
   static constexpr int kNoIssue = -1;
   static constexpr std::string_view kReceptionTrigger = "ReceptionTrigger";
   static constexpr std::string_view kSecurityTrigger = "SecurityTrigger";
@@ -168,6 +171,8 @@ class Customer : public Component {
   // the customer would stop short of the station and wait there for good.
   Task FollowStation(Ref<GameObject> target);
   void stopRetrying();
+  // Tells the spawner how long this customer has stood still, a flagged case at its desk apart.
+  Task WatchStanding();
   // The spawner that holds the level's areas: this customer's, else the scene's.
   SpawnManager* spawner() const;
   RouteResult goToSeat(Block* area);

@@ -44,11 +44,13 @@ Task Police::Inspect(Ref<Customer> customer) {
 
 void Police::Judge(Customer& customer, int draw) {
   customer.isActive = true;
+  ++inspections;
   if (draw > kFlaggedUpTo) {
     customer.GoToServicesArea();
     backOnFreeDesks();
     return;
   }
+  ++flagged;
   customer.myPolice = this;
   customer.status = kSecurityStatus;
   customer.customerType = CustomerType::Security;
@@ -64,6 +66,7 @@ void Police::ResolveIssue(GameObject* bearer) {
   Customer* customer = securityCase.get();
   securityCase = nullptr;
   holdingCase_ = false;
+  ++resolved;
   if (!customer) {
     // The customer went meanwhile: the desk is free again, but there was nobody to pay for.
     backOnFreeDesks();

@@ -46,6 +46,11 @@ class Police : public Component {
   Ref<ParticleEffect> psMoney;
   Ref<Block> block;
   Ref<Customer> securityCase;  // the flagged customer waiting at this desk
+  // What the desk has done since the level opened, for a run's report: inspections ended, the
+  // customers flagged among them, and the cases resolved.
+  int inspections = 0;
+  int flagged = 0;
+  int resolved = 0;
 
   void Start() override;
 
@@ -71,7 +76,10 @@ class Police : public Component {
   static void describe(R& r) {
     r.field("dataKey", &Police::dataKey)
         .field("typingFx", &Police::typingFx)
-        .field("psMoney", &Police::psMoney);
+        .field("psMoney", &Police::psMoney)
+        .view("inspections", &Police::inspections)
+        .view("flagged", &Police::flagged)
+        .view("resolved", &Police::resolved);
   }
 
  private:

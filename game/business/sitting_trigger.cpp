@@ -33,7 +33,10 @@ void SittingTrigger::SitDown() {
   showRequest();
 
   SpawnManager* spawner = SpawnManager::instance;
-  if (customerType == CustomerType::HairCut)
+  const bool inLobby = spawner && block && block.get() == spawner->checkinLobbyBlock.get();
+  if (customerType == CustomerType::FirstAid && inLobby)
+    startSequence(WaitingForServices());
+  else if (customerType == CustomerType::HairCut)
     startSequence(WaitingForGoingOn(spawner ? spawner->hairCutBlock : Ref<Block>()));
   else if (customerType == CustomerType::None && spawner &&
            spawner->afterCheckin == SpawnManager::AfterCheckin::ImmigrationGateOrLobby)
@@ -94,6 +97,18 @@ Task SittingTrigger::WaitingForDesk(Ref<Block> gate) {
   SpawnManager* spawner = SpawnManager::instance;
   if (Customer* next = spawner ? spawner->spawnFollowUp(leavingPoint()) : nullptr)
     next->GoToImmigrationGate();
+  hideRequests();
+  co_await wait(kFreeAfterLeaving);
+  freeSeat();
+}
+
+Task SittingTrigger::WaitingForServices() {
+  co_await wait(kFirstLook);
+  while (SpawnManager::instance && !SpawnManager::instance->servicesAreaHasRoom())
+    co_await wait(kLookInterval);
+  if (person) person->setActive(false);
+  SpawnManager* spawner = SpawnManager::instance;
+  if (Customer* next = spawner ? spawner->spawnFollowUp(leavingPoint()) : nullptr) next->GoToServicesArea();
   hideRequests();
   co_await wait(kFreeAfterLeaving);
   freeSeat();

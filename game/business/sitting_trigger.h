@@ -71,6 +71,9 @@ class SittingTrigger : public Component {
   Task WaitingForGoingOn(Ref<Block> hairBlock);
   // A lobby traveller of a level with immigration desks waits for a free desk.
   Task WaitingForDesk(Ref<Block> gate);
+  // A lobby traveller whom the services had no place for waits for a free table or first-aid
+  // seat.
+  Task WaitingForServices();
   // The request has been served by `worker` (a staff agent's object) or, with none, otherwise.
   void ServiceCustomerRequest(GameObject* worker);
   // Puts the seat back on its area's free seats.

@@ -66,6 +66,9 @@ class SpawnManager : public Component, public SingleInstance<SpawnManager> {
   int spawnCount = 0;                         // created and not yet sent to an exit
   EntryRoute entryRoute = EntryRoute::Checkin;
   AfterCheckin afterCheckin = AfterCheckin::HairWash;
+  // The longest any customer has stood still anywhere but at a desk holding its case, in game
+  // seconds, for a run's report: a customer standing long is one the level has lost.
+  double longestStand = 0;
 
   void Awake() override;
   void Start() override;
@@ -82,6 +85,9 @@ class SpawnManager : public Component, public SingleInstance<SpawnManager> {
   std::string GetBlockIndicator();
   // How many wait in the part of the level named `blockName`; 0 for any other name.
   int GetIndicatorValueByBlockName(const std::string& blockName);
+
+  // A free restaurant table or first-aid seat.
+  bool servicesAreaHasRoom() const;
 
   // A follow-up customer for a station: a copy of the first template beside the spawner, at
   // `position` with no rotation, shown and with no open issue; null without templates.
@@ -104,7 +110,8 @@ class SpawnManager : public Component, public SingleInstance<SpawnManager> {
         .field("rooms", &SpawnManager::rooms)
         .field("spawnCount", &SpawnManager::spawnCount)
         .field("entryRoute", &SpawnManager::entryRoute)
-        .field("afterCheckin", &SpawnManager::afterCheckin);
+        .field("afterCheckin", &SpawnManager::afterCheckin)
+        .view("longestStand", &SpawnManager::longestStand);
   }
 
  private:
@@ -113,7 +120,6 @@ class SpawnManager : public Component, public SingleInstance<SpawnManager> {
   // One step of the spawning rhythm: sends a customer in if the entry route has room for one.
   void spawnIfRoom();
   bool checkinHasRoom() const;
-  bool servicesAreaHasRoom() const;
   bool fastFoodHasRoom() const;
   // Customers seated or at a table in the restaurant.
   int restaurantGuests() const;

@@ -298,6 +298,28 @@ TEST(Autopilot, theLumberYardsAutopilotSellsLogsBuysPlotsOpensTheWoodlotAndHires
   EXPECT_LE(f["cashEarned"].get<int>(), 5 * sold);
 }
 
+TEST(Autopilot, theAirportsAutopilotOpensItsAreasForSaleAndCleansTheRoomsItsTravellersSleptIn) {
+  // The areas for sale bring the travellers who sleep in the rooms: a pilot that saved for
+  // staff first opened neither in 15 minutes and earned half as much.
+  const BotRun r = runSim("--level airport --bot --seconds 600 --fps 30");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const Json& bot = r.json["bot"];
+  const Json f = figures(r);
+  ASSERT_EQ(bot["level"], "airport");
+  ASSERT_EQ(bot["unlocks"].size(), 2u) << bot.dump(1);
+  for (const Json& area : bot["unlocks"]) EXPECT_TRUE(area["seconds"].is_number()) << area.dump();
+  const int rooms = f["roomsCleaned"].get<int>();
+  EXPECT_GE(rooms, 1) << bot.dump(1);
+  EXPECT_EQ(f["roomsCleanedByPlayer"].get<int>(), rooms) << "nobody else cleans";
+  EXPECT_LT(f["longestRoomWaitSeconds"].get<double>(), 60) << "the sign is followed at once";
+  // A flagged case is resolved at its desk; one may be flagged as the run ends.
+  EXPECT_GE(f["casesResolved"].get<int>(), f["casesFlagged"].get<int>() - 1);
+  EXPECT_GE(f["minCash"].get<int>(), 0);
+  // Rooms pay 10 to 19 each, on top of the check-ins and cases.
+  EXPECT_GE(f["cashEarned"].get<int>(), 10 * rooms);
+  EXPECT_EQ(f["failedWalks"].get<int>(), 0);
+}
+
 TEST(Report, theFolderHoldsAMinuteByMinuteTimelineTwoChartsAndTheSummary) {
   const auto dir = freshDir("report");
   const BotRun r = runSim(kFarm + "--seconds 180 --report " + quote(dir.string()));

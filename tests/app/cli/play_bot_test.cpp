@@ -157,6 +157,23 @@ TEST(PlayBot, playsTheSalonInTheWindowWhereItsOfficersCheckCustomersIn) {
   EXPECT_GE(bot["figures"]["cashEarned"].get<int>(), 5) << bot.dump(2);
 }
 
+TEST(PlayBot, playsTheAirportInTheWindowWithItsOwnFigures) {
+  const Home home("airport");
+  const CommandResult r = home.run(kOffscreen, "play --level airport --bot --seconds 10 --frame-stats");
+  if (r.exitCode == kNoWindow) GTEST_SKIP() << r.err;
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const Json out = parsed(r);
+  ASSERT_TRUE(out.is_object()) << r.out;
+  const Json& bot = out["bot"];
+  ASSERT_TRUE(bot.is_object()) << r.out;
+  EXPECT_EQ(bot["level"], "airport");
+  // The airport's strategy played, not the salon's: its rooms and cases are reported.
+  for (const char* figure : {"roomsCleaned", "casesFlagged", "casesResolved", "hotelSignSeconds"})
+    EXPECT_TRUE(bot["figures"].contains(figure)) << figure << "\n" << bot.dump(2);
+  // The ticket counter's officers check the first travellers in within seconds.
+  EXPECT_GE(bot["figures"]["customersCheckedIn"].get<int>(), 1) << bot.dump(2);
+}
+
 struct SaveCase {
   const char* name;
   bool ownSave;  // --save FILE given

@@ -325,6 +325,34 @@ TEST_P(PlayScreenshot, TheStaffedLevelsShowTheirFloorsWhatIsForSaleAndTheHud) {
   }
 }
 
+// The shipped airport on a fresh save, before the tap: its mint hall, the blue rug under the two
+// immigration desks, the ticket counter's dark front, the grey cover of the hotel room still for
+// sale and the first room's warm floor below it, and the HUD's cash icon over them.
+TEST_P(PlayScreenshot, AFewSecondsOfTheAirportShowItsHallTheDesksTheHotelRoomsAndTheHud) {
+  const std::optional<testing::PngImage> shot = shippedLevelShot("airport", GetParam());
+  if (!shot) return;
+  const testing::PngImage& image = *shot;
+  const glm::vec3 hall = image.mean(700, 220, 800, 280);
+  const glm::vec3 rug = image.mean(480, 140, 600, 185);
+  const glm::vec3 desk = image.mean(420, 472, 660, 495);
+  const glm::vec3 forSale = image.mean(1020, 330, 1150, 430);
+  const glm::vec3 room = image.mean(1080, 610, 1200, 690);
+  const glm::vec3 cashIcon = image.mean(30, 35, 60, 60);
+  auto rgb = [](glm::vec3 c) {
+    return std::to_string(c.r) + " " + std::to_string(c.g) + " " + std::to_string(c.b);
+  };
+  EXPECT_GT(hall.g, hall.r + 0.1f) << "mint: " << rgb(hall);
+  EXPECT_GT(rug.b, rug.r + 0.15f) << "blue: " << rgb(rug);
+  EXPECT_GT(glm::length(rug - hall), 0.15f);
+  EXPECT_LT(desk.r + desk.g + desk.b, 0.8f) << rgb(desk);
+  EXPECT_LT(std::abs(forSale.r - forSale.g) + std::abs(forSale.g - forSale.b), 0.12f)
+      << "grey: " << rgb(forSale);
+  EXPECT_GT(room.r, room.b + 0.15f) << "warm: " << rgb(room);
+  EXPECT_GT(room.r + room.g + room.b, forSale.r + forSale.g + forSale.b + 0.2f);
+  EXPECT_GT(cashIcon.r, cashIcon.b + 0.1f);
+  EXPECT_GT(cashIcon.g, cashIcon.b + 0.1f);
+}
+
 // Pixels of the first-session hint's yellow text inside [x0, x1) x [y0, y1).
 int hintTextPixels(const testing::PngImage& image, int x0, int y0, int x1, int y1) {
   int n = 0;

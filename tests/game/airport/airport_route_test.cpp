@@ -1,5 +1,6 @@
-// Where travellers go after each station of the airport: from a meal or first aid to a free
-// hotel room bed, else out; from a room out.
+// Where travellers go after each station of the airport: from a meal or first aid (a seat or a
+// bed) to a free hotel room bed, else out; from a room out; to the lobby while the services are
+// full.
 #include <gtest/gtest.h>
 
 #include "game/business/registry.h"
@@ -24,27 +25,39 @@ class AirportRouteTest : public AirportWorld {
       if (c->gameObject().activeSelf()) newest = c;
     return newest;
   }
-  void roomTaken() { registry::remove(room->waitingBeds, roomBed); }
+  // The room bed free or taken, whoever took it before.
+  void roomBedFree(bool free) {
+    registry::remove(room->waitingBeds, roomBed);
+    if (free) registry::append(room->waitingBeds, Ref<Bed>(roomBed));
+  }
 
   Block* room = nullptr;
   Bed* roomBed = nullptr;
 };
 
-TEST_F(AirportRouteTest, aFedTravellerTakesAFreeRoomBedElseLeaves) {
+// A restaurant table and a first-aid bed (where staff carry the seated patients) send their
+// traveller on alike.
+TEST_F(AirportRouteTest, aFedOrTreatedTravellerTakesAFreeRoomBedElseLeaves) {
   Block& restaurant = area("Restaurant");
   spawner->restaurantBlock = &restaurant;
+  Block& firstAid = area("FirstAid");
+  spawner->firstAidBlock = &firstAid;
   Bed& table = bed(restaurant, "Table1", Bed::BedType::Restaurant, -6, 8);
+  Bed& ward = bed(firstAid, "Bed1", Bed::BedType::Virus, -2, 8);
   frames(1);
-  for (const bool roomFree : {true, false}) {
-    SCOPED_TRACE(roomFree ? "a room bed is free" : "every room bed is taken");
-    if (!roomFree) roomTaken();
-    table.LayPerson();
-    table.CompleteMedicating();
-    Customer* next = sentOn();
-    ASSERT_NE(next, nullptr);
-    EXPECT_EQ(next->isLeaving(), !roomFree);
-    EXPECT_EQ(next->currentNavTarget == roomBed->dataKey, roomFree);
-    run(4.0);  // the table is free again
+  for (Bed* service : {&table, &ward}) {
+    for (const bool roomFree : {true, false}) {
+      SCOPED_TRACE(service->dataKey + (roomFree ? ": a room bed is free" : ": every room bed is taken"));
+      roomBedFree(roomFree);
+      service->LayPerson();
+      service->CompleteMedicating();
+      Customer* next = sentOn();
+      ASSERT_NE(next, nullptr);
+      EXPECT_EQ(next->isLeaving(), !roomFree);
+      EXPECT_EQ(next->currentNavTarget == roomBed->dataKey, roomFree);
+      EXPECT_NE(next->customerType, CustomerType::HairCut);
+      run(4.0);  // the service bed is free again
+    }
   }
 }
 
@@ -71,6 +84,47 @@ TEST_F(AirportRouteTest, aTravellerWhoSleptLeavesThoughTheLobbyHasASeat) {
   Customer* next = sentOn();
   ASSERT_NE(next, nullptr);
   EXPECT_TRUE(next->isLeaving());
+}
+
+// With every table and first-aid seat taken, a traveller waits in the lobby, so that a full
+// lobby holds the check-ins back, and goes on when a seat frees; with the lobby full as well it
+// waits where it stands and takes the next seat that frees.
+TEST_F(AirportRouteTest, aTravellerTheServicesHaveNoPlaceForWaitsInTheLobbyForASeat) {
+  Block& firstAid = area("FirstAid");
+  spawner->firstAidBlock = &firstAid;
+  SittingTrigger& aid1 = seat(firstAid, "Seat1", -6, 2);
+  SittingTrigger& aid2 = seat(firstAid, "Seat2", -4, 2);
+  Block& lobby = area("Lobby");
+  spawner->checkinLobbyBlock = &lobby;
+  SittingTrigger& lounge = seat(lobby, "Seat1", 6, 2);
+  frames(1);
+  registry::remove(firstAid.waitingChairs, &aid1);
+  registry::remove(firstAid.waitingChairs, &aid2);
+
+  Customer& c = customerAt(kSpawn);
+  frames(1);
+  c.GoToServicesArea();
+  EXPECT_EQ(c.currentNavTarget, lounge.dataKey);
+  ASSERT_TRUE(runUntil([&] { return lounge.isActive; }, 20));
+  run(5.0);
+  EXPECT_TRUE(lounge.isActive) << "still waiting while the services are full";
+  registry::append(firstAid.waitingChairs, Ref<SittingTrigger>(&aid1));
+  ASSERT_TRUE(runUntil([&] { return !registry::contains(firstAid.waitingChairs, &aid1); }, 1));
+  Customer* next = sentOn();
+  ASSERT_NE(next, nullptr);
+  EXPECT_EQ(next->currentNavTarget, aid1.dataKey) << "from the lobby to the first-aid seat";
+
+  ASSERT_TRUE(runUntil([&] { return !lounge.isActive; }, SittingTrigger::kFreeAfterLeaving + 1));
+  registry::remove(lobby.waitingChairs, &lounge);
+  Customer& standing = customerAt(kSpawn);
+  frames(1);
+  standing.GoToServicesArea();
+  run(3.0);
+  EXPECT_TRUE(standing.currentNavTarget.empty()) << "the lobby is full too";
+  EXPECT_FALSE(standing.isLeaving());
+  registry::append(firstAid.waitingChairs, Ref<SittingTrigger>(&aid2));
+  run(1.0);
+  EXPECT_EQ(standing.currentNavTarget, aid2.dataKey);
 }
 
 }  // namespace

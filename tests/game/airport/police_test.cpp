@@ -106,6 +106,10 @@ TEST_F(PoliceTest, aboutOneCustomerInFiveIsFlaggedOverManyInspections) {
   EXPECT_GT(flagged, 56);
   EXPECT_LT(flagged, 104);
   EXPECT_TRUE(isFree(gate, d));
+  // The desk's own count for a run's report says the same.
+  EXPECT_EQ(d.inspections, kInspections);
+  EXPECT_EQ(d.flagged, flagged);
+  EXPECT_EQ(d.resolved, flagged);
 }
 
 TEST_F(PoliceTest, withoutAFreeDeskTheCustomerTakesALobbySeatAndWithoutALobbyWaitsForADesk) {
@@ -188,6 +192,7 @@ TEST_F(PoliceTest, aPassportResolvesTheFlaggedCaseAndTheDeskIsFreeAndPaysAgain) 
   d.ResolveIssue(nullptr);
   EXPECT_EQ(p.cashAmount, paid) << "nothing to resolve a second time";
   EXPECT_EQ(registry::count(gate.waitingPolices), 1u);
+  EXPECT_EQ(d.resolved, 1);
 }
 
 TEST_F(PoliceTest, thePlayerResolvesTheCaseByStandingAtTheDeskForOneAndAHalfSeconds) {
@@ -213,6 +218,21 @@ TEST_F(PoliceTest, thePlayerResolvesTheCaseByStandingAtTheDeskForOneAndAHalfSeco
   EXPECT_TRUE(isFree(gate, d));
   run(0.5);
   EXPECT_GE(p.cashAmount, Police::kMinPay);
+}
+
+// The spawner's longest stand, for a run's report: a traveller waiting at its desk with its case
+// is where it should be; one standing for want of a desk is not.
+TEST_F(PoliceTest, theLongestStandCountsATravellerLeftWithoutADeskNotACaseAtItsDesk) {
+  Police& d = desk(gate, "Desk1", 0);
+  frames(1);
+  flaggedAt(d);
+  run(10.0);
+  EXPECT_LT(spawner->longestStand, 2.0);
+  Customer& waiting = sentToTheGate();
+  run(6.0);
+  EXPECT_TRUE(waiting.currentNavTarget.empty()) << "no free desk and no lobby";
+  EXPECT_GE(spawner->longestStand, 4.0);
+  EXPECT_LE(spawner->longestStand, 6.5);
 }
 
 TEST_F(PoliceTest, aFlaggedCustomerThatGoesLeavesTheDeskFreeOnceResolved) {

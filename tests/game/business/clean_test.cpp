@@ -141,6 +141,7 @@ TEST_F(CleanTest, aCleanRoomPaysTenToNineteenWithTheMoneySound) {
   EXPECT_EQ(*paid.rbegin(), 19);
   EXPECT_EQ(paid.size(), 10u);
   EXPECT_EQ(sounded, 60);
+  EXPECT_EQ(station->cleanings, 60) << "the count a run's report reads";
 }
 
 TEST_F(CleanTest, aStationShownWithoutASleptInBedNeitherCleansNorPays) {
@@ -151,6 +152,7 @@ TEST_F(CleanTest, aStationShownWithoutASleptInBedNeitherCleansNorPays) {
   run(8);
   EXPECT_FALSE(station->isMedicating || station->isMedicated);
   EXPECT_EQ(p->cashAmount, 0);
+  EXPECT_EQ(station->cleanings, 0);
   EXPECT_EQ(room->waitingBeds.size(), 1u);
   // A guest on the bed meanwhile would otherwise find a second guest sent to it.
   hotelBed->LayPerson();
