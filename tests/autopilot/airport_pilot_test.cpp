@@ -12,6 +12,7 @@
 #include "engine/control/character_mover.h"
 #include "engine/input/virtual_joystick.h"
 #include "game/airport/red_light.h"
+#include "game/business/ui_worker.h"
 #include "game/shell/carrying_player.h"
 #include "game/shell/object_lock.h"
 #include "tests/game/airport/airport_world.h"
@@ -160,6 +161,59 @@ TEST_F(AirportPilotTest, holdsBackAnotherHotelRoomWhileARoomStandsFree) {
   slept(first);
   frames(1);
   EXPECT_TRUE(view.roomsNotNeeded().empty()) << "the only room waits for cleaning";
+}
+
+TEST_F(AirportPilotTest, aLockComesBeforeStaffUnlessTheSignsAreaCanHireNow) {
+  // A lock for 400 and two areas with a hire for 500 each, the counter first in the level.
+  GameObject& lockObject = world.createObject("Lock");
+  volume(std::string(station::kObjectTrigger), {-6, 1, -4}, &lockObject);
+  auto& lock = lockObject.addComponent<ObjectLock>();
+  lock.unlockPrice = 400;
+  lock.blockObj = &world.createObject("Hall");
+  const auto hiringArea = [this](const std::string& name, float x) -> Block& {
+    Block& b = area(name);
+    b.initWorkers = 1;
+    b.maxWorkers = 2;
+    for (const char* staff : {"Staff1", "Staff2"})
+      b.officeWorkers.emplace_back(&world.createObject(staff, &b.gameObject()));
+    volume(std::string(station::kUIUpgradeTrigger), {x, 1, -8}, &b.gameObject());
+    return b;
+  };
+  Block& counter = hiringArea("Counter", -4);
+  Block& food = hiringArea("FoodCourt", 4);
+  world.createObject("Hiring", hud->uiUpgradeManager.get()).addComponent<UiWorker>();
+  AirportView view = see();
+  ASSERT_EQ(view.business.panelSpots.size(), 2u);
+
+  using Priority = BusinessPilot::Priority;
+  struct Case {
+    Priority priority;
+    Block* preferred;
+    int cash;
+    const Block* hiresIn;  // null: the lock
+  };
+  const Case cases[] = {
+      {Priority::LocksFirst, nullptr, 0, nullptr},   // saved for, whatever the cash
+      {Priority::Cheapest, nullptr, 0, nullptr},     // cheaper
+      {Priority::HiresFirst, nullptr, 0, &counter},  // the first of equal prices
+      {Priority::LocksFirst, &food, 600, &food},     // the sign's area, paid now
+      {Priority::HiresFirst, &food, 600, &food},     // before the counter's
+      {Priority::LocksFirst, &food, 450, nullptr},   // not paid: the order decides
+      {Priority::LocksFirst, &counter, 600, &counter},
+  };
+  for (const Case& c : cases) {
+    player->cashAmount = c.cash;
+    const auto offer = BusinessPilot::cheapestOffer(view.business, c.priority, c.preferred);
+    ASSERT_TRUE(offer);
+    SCOPED_TRACE(::testing::Message() << "priority " << static_cast<int>(c.priority) << ", cash " << c.cash);
+    if (!c.hiresIn) {
+      EXPECT_EQ(offer->job, BusinessPilot::Job::Pay);
+      continue;
+    }
+    ASSERT_EQ(offer->job, BusinessPilot::Job::Hire);
+    EXPECT_EQ(view.business.panelSpots[offer->index].block.get(), c.hiresIn);
+    EXPECT_EQ(offer->price, UiWorker::kHirePriceStep);
+  }
 }
 
 TEST_F(AirportPilotTest, cleansTheWaitingRoomThenResolvesTheCaseAtTheDesk) {
