@@ -270,8 +270,10 @@ void Worker::liftSeatedPerson(GameObject& volume) {
 }
 
 void Worker::serveAtBed(GameObject& volume) {
+  // Every physics step in the volume: the empty-handed look no further.
+  if (listCarry.empty()) return;
   Bed* bed = volume.getComponentInParent<Bed>();
-  if (!bed || !bed->isFull || bed->isMedicated || bed->isMedicating || listCarry.empty()) return;
+  if (!bed || !bed->isFull || bed->isMedicated || bed->isMedicating) return;
   if (nameOf(carryType) != kind_names::nameOf(bed->requestType)) return;
   isMedicating = true;
   bed->StartMedicate(&gameObject());
