@@ -210,7 +210,12 @@ Task Worker::NavBringMedicateToolToBed() {
   someoneAsksForIt();
   if (bed->isFull && !bed->isMedicating) Run();
   const TargetFn to = [bed] { return bed ? bed->GetAITarget() : nullptr; };
-  const TestFn goOn = [this, bed] { return bed && bed->isFull && !bed->isMedicating && !isMedicating; };
+  // Its hands emptied on the way (a bin it passed took the item), a worker that walked on would
+  // stand at the bed until someone else served it, and in an area it staffs alone nobody would:
+  // it decides again, and fetches the item anew while the bed still asks for it.
+  const TestFn goOn = [this, bed] {
+    return bed && bed->isFull && !bed->isMedicating && !isMedicating && !listCarry.empty();
+  };
   co_await walkWhile(to, goOn);
   // Serving: the bed holds the worker until it completes.
   if (isMedicating) {
