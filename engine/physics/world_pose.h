@@ -41,6 +41,9 @@ class CachedPose {
  private:
   Change walk(const GameObject& object);
 
+  // First, next to the owner's first fields: a collider nobody moved needs nothing else here.
+  bool settled_ = false;  // pose_ is the object's pose as of the clock reading `settledAt_`
+  std::uint64_t settledAt_ = 0;
   // Deeper chains are recomputed every time.
   static constexpr int kMaxLevels = 6;
   struct Level {
@@ -50,9 +53,7 @@ class CachedPose {
     glm::vec3 scale;
   };
   Level levels_[kMaxLevels];
-  int depth_ = -1;        // levels_ in use; -1 when nothing is cached or the chain is deeper
-  bool settled_ = false;  // pose_ is the object's pose as of the clock reading `settledAt_`
-  std::uint64_t settledAt_ = 0;
+  int depth_ = -1;  // levels_ in use; -1 when nothing is cached or the chain is deeper
   WorldPose pose_;
   WorldPose parentPose_;  // of the parent, while it has one
 };
