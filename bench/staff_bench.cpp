@@ -11,10 +11,18 @@
 // Counters: frame_us and empty_us (the same wards without agents), moving (the mean number of
 // nav agents walking in a frame: workers and leaving patients), us_per_moving (the difference
 // per walking agent: flat when the cost grows linearly), game_s_per_wall_s.
+//
+// At the end a table gives the same figures side by side, says whether the cost per walking
+// agent stays flat from the fewest agents to the most, and prints a fingerprint of where every
+// agent stands after the measured minute: two builds that play the same give the same
+// fingerprint, so a faster frame is seen to do the same work.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -146,6 +154,17 @@ class Wards {
     world_.step(kFrame);
     clock_.advance(kFrame);
   }
+  // FNV-1a over the bits of every nav agent's position, in scene order.
+  std::uint32_t fingerprint() const {
+    std::uint32_t hash = 2166136261u;
+    for (const NavMeshAgent* a : world_.findObjectsOfType<NavMeshAgent>(true)) {
+      const glm::vec3 p = a->gameObject().position();
+      unsigned char bytes[sizeof p];
+      std::memcpy(bytes, &p, sizeof p);
+      for (unsigned char b : bytes) hash = (hash ^ b) * 16777619u;
+    }
+    return hash;
+  }
   int moving() const {
     int n = 0;
     for (const NavMeshAgent* a : world_.findObjectsOfType<NavMeshAgent>())
@@ -188,6 +207,42 @@ double secondsPerFrame(Wards& w, int* movingSum) {
   return busy / frames;
 }
 
+struct Row {
+  double frameUs = 0, emptyUs = 0, moving = 0;
+  std::uint32_t fingerprint = 0;
+};
+
+// Printed once every size has run, after the benchmark's own lines.
+class Summary {
+ public:
+  ~Summary() {
+    if (rows_.empty()) return;
+    std::printf("\nHired staff at scale, one run, %g frames a second, the frame's wall time alone:\n",
+                1 / kFrame);
+    std::printf("%7s %8s %9s %13s %9s %14s %18s %12s\n", "agents", "walking", "frame us", "no agents us",
+                "staff us", "us per walker", "game s per wall s", "fingerprint");
+    for (const auto& [agents, r] : rows_)
+      std::printf("%7d %8.1f %9.1f %13.1f %9.1f %14.2f %18.1f %12.8x\n", agents, r.moving, r.frameUs,
+                  r.emptyUs, r.frameUs - r.emptyUs, perWalker(r), 1e6 * kFrame / r.frameUs, r.fingerprint);
+    const Row& fewest = rows_.begin()->second;
+    const Row& most = rows_.rbegin()->second;
+    const double growth = perWalker(most) / perWalker(fewest);
+    // Within half again of the smallest level's cost per walker counts as linear: single runs on
+    // a shared host vary by about a third.
+    std::printf("Cost per walking agent from %d to %d agents: %.2f to %.2f us (x%.2f): %s.\n",
+                rows_.begin()->first, rows_.rbegin()->first, perWalker(fewest), perWalker(most), growth,
+                growth <= 1.5 ? "it grows about linearly" : "it grows faster than linearly");
+    if (auto it = rows_.find(100); it != rows_.end())
+      std::printf("100 agents: %.1f game seconds per wall second.\n", 1e6 * kFrame / it->second.frameUs);
+  }
+  void add(int agents, const Row& row) { rows_[agents] = row; }
+
+ private:
+  static double perWalker(const Row& r) { return r.moving > 0 ? (r.frameUs - r.emptyUs) / r.moving : 0; }
+  std::map<int, Row> rows_;
+};
+Summary summary;
+
 void BM_StaffFrame(benchmark::State& state) {
   const int agents = static_cast<int>(state.range(0));
   const int wards = agents / kWorkersPerWard;
@@ -196,10 +251,12 @@ void BM_StaffFrame(benchmark::State& state) {
   const fs::path scene = generateScene(dir, wards);
   double frame = 0, empty = 0;
   long moving = 0, frames = 0;
+  std::uint32_t fingerprint = 0;
   for (auto _ : state) {
     Wards staffed(scene, wards, true);
     int sum = 0;
     const double f = secondsPerFrame(staffed, &sum);
+    fingerprint = staffed.fingerprint();
     Wards bare(scene, wards, false);
     empty += secondsPerFrame(bare, nullptr);
     state.SetIterationTime(f);
@@ -216,6 +273,7 @@ void BM_StaffFrame(benchmark::State& state) {
   state.counters["moving"] = benchmark::Counter(meanMoving);
   state.counters["us_per_moving"] = benchmark::Counter(1e6 * (frame - empty) / n / meanMoving);
   state.counters["game_s_per_wall_s"] = benchmark::Counter(kFrame / (frame / n));
+  summary.add(agents, {1e6 * frame / n, 1e6 * empty / n, meanMoving, fingerprint});
 }
 BENCHMARK(BM_StaffFrame)
     ->ArgName("agents")

@@ -6,6 +6,7 @@
 #include "engine/physics/overlap.h"
 #include "engine/physics/world_pose.h"
 #include "engine/world/game_object.h"
+#include "engine/world/world.h"
 
 namespace tw {
 
@@ -73,9 +74,11 @@ void PhysicsWorld::compact(std::vector<Member>& members, std::size_t& dead) {
 
 // --- The step -------------------------------------------------------------------------------
 
-void PhysicsWorld::onFixedStep(World&) {
+void PhysicsWorld::onFixedStep(World& world) {
   if (stepping_) return;  // a callback that runs the world from inside the dispatch
   stepping_ = true;
+  // Poses read from here on are checked against writes made after this point.
+  world.advancePoseClock();
   rejoinChangedRoles();
   compact(bodies_, deadBodies_);
   compact(volumes_, deadVolumes_);

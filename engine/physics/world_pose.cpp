@@ -2,6 +2,7 @@
 #include "engine/physics/world_pose.h"
 
 #include "engine/world/game_object.h"
+#include "engine/world/world.h"
 
 namespace tw {
 
@@ -35,6 +36,24 @@ WorldPose worldPoseOf(const GameObject& object) {
 }
 
 CachedPose::Change CachedPose::update(const GameObject& object) {
+  const std::uint64_t now = object.world().poseClock();
+  // Nothing along the chain has been written since the last reading, and nothing is going:
+  // most volumes of a level never move, and their cached levels need not be compared.
+  if (settled_) {
+    const GameObject* o = &object;
+    while (o && o->poseStamp() < settledAt_ && !o->destroyPending()) o = o->parent();
+    if (!o) {
+      settledAt_ = now;
+      return Change::None;
+    }
+  }
+  const Change change = walk(object);
+  settled_ = change != Change::Destroyed;
+  settledAt_ = now;
+  return change;
+}
+
+CachedPose::Change CachedPose::walk(const GameObject& object) {
   if (depth_ >= 0) {
     int i = 0;
     bool ownChanged = false;

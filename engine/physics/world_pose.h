@@ -7,6 +7,7 @@
 // local transform along the chain has changed. Depends on engine_core (GameObject) and glm.
 #pragma once
 
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -29,12 +30,20 @@ class CachedPose {
  public:
   enum class Change { None, Moved, Destroyed };
   // Brings the pose up to date with the object: Moved when it had to be recomputed, Destroyed
-  // (the pose left as it was) when the object or a parent is being destroyed. A collider that
-  // stands still is settled in one walk up its parents, which also looks for the destruction.
+  // (the pose left as it was) when the object or a parent is being destroyed. A collider whose
+  // object and parents all carry pose stamps older than the clock reading of the last update is
+  // settled by comparing those stamps alone; otherwise its cached levels are compared, which
+  // also settles a write of the value already there. The caller moves the world's pose clock
+  // on before a round of updates.
   Change update(const GameObject& object);
   const WorldPose& pose() const { return pose_; }
 
  private:
+  Change walk(const GameObject& object);
+
+  // First, next to the owner's first fields: a collider nobody moved needs nothing else here.
+  bool settled_ = false;  // pose_ is the object's pose as of the clock reading `settledAt_`
+  std::uint64_t settledAt_ = 0;
   // Deeper chains are recomputed every time.
   static constexpr int kMaxLevels = 6;
   struct Level {
@@ -44,7 +53,7 @@ class CachedPose {
     glm::vec3 scale;
   };
   Level levels_[kMaxLevels];
-  int depth_ = -1;  // levels_ in use; -1 when nothing is cached
+  int depth_ = -1;  // levels_ in use; -1 when nothing is cached or the chain is deeper
   WorldPose pose_;
   WorldPose parentPose_;  // of the parent, while it has one
 };

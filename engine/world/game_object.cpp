@@ -8,7 +8,8 @@
 
 namespace tw {
 
-GameObject::GameObject(World& world, std::string name) : world_(&world), name_(std::move(name)) {}
+GameObject::GameObject(World& world, std::string name)
+    : world_(&world), name_(std::move(name)), poseClock_(&world.poseClock_) {}
 
 GameObject::~GameObject() = default;
 
@@ -39,6 +40,7 @@ void GameObject::setParent(GameObject* parent, bool keepWorldTransform) {
     localScale_ = glm::vec3(parentScale.x != 0 ? worldScale.x / parentScale.x : worldScale.x,
                             parentScale.y != 0 ? worldScale.y / parentScale.y : worldScale.y,
                             parentScale.z != 0 ? worldScale.z / parentScale.z : worldScale.z);
+    touchPose();
   }
   if (live_) world_->refreshActivity(*this);
 }
@@ -90,7 +92,9 @@ GameObject& GameObject::buildChild(std::unique_ptr<GameObject> child) {
 
 glm::vec3 GameObject::localEulerAngles() const { return glm::degrees(glm::eulerAngles(localRotation_)); }
 
-void GameObject::setLocalEulerAngles(glm::vec3 degrees) { localRotation_ = glm::quat(glm::radians(degrees)); }
+void GameObject::setLocalEulerAngles(glm::vec3 degrees) {
+  setLocalRotation(glm::quat(glm::radians(degrees)));
+}
 
 glm::mat4 GameObject::localMatrix() const {
   glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition_);
@@ -109,7 +113,7 @@ glm::vec3 GameObject::position() const {
 }
 
 void GameObject::setPosition(glm::vec3 worldPosition) {
-  localPosition_ = parent_ ? parent_->inverseTransformPoint(worldPosition) : worldPosition;
+  setLocalPosition(parent_ ? parent_->inverseTransformPoint(worldPosition) : worldPosition);
 }
 
 glm::quat GameObject::rotation() const {
@@ -117,7 +121,7 @@ glm::quat GameObject::rotation() const {
 }
 
 void GameObject::setRotation(glm::quat worldRotation) {
-  localRotation_ = parent_ ? glm::inverse(parent_->rotation()) * worldRotation : worldRotation;
+  setLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * worldRotation : worldRotation);
 }
 
 glm::vec3 GameObject::eulerAngles() const { return glm::degrees(glm::eulerAngles(rotation())); }
@@ -149,7 +153,7 @@ void GameObject::lookAt(glm::vec3 worldPoint) {
 }
 
 void GameObject::rotate(glm::vec3 eulerDegrees) {
-  localRotation_ = localRotation_ * glm::quat(glm::radians(eulerDegrees));
+  setLocalRotation(localRotation_ * glm::quat(glm::radians(eulerDegrees)));
 }
 
 }  // namespace tw

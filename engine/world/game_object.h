@@ -83,13 +83,22 @@ class GameObject : public Lifetime {
 
   // Transform. Rotations are quaternions; euler helpers take degrees.
   glm::vec3 localPosition() const { return localPosition_; }
-  void setLocalPosition(glm::vec3 p) { localPosition_ = p; }
+  void setLocalPosition(glm::vec3 p) {
+    localPosition_ = p;
+    touchPose();
+  }
   glm::quat localRotation() const { return localRotation_; }
-  void setLocalRotation(glm::quat r) { localRotation_ = r; }
+  void setLocalRotation(glm::quat r) {
+    localRotation_ = r;
+    touchPose();
+  }
   glm::vec3 localEulerAngles() const;
   void setLocalEulerAngles(glm::vec3 degrees);
   glm::vec3 localScale() const { return localScale_; }
-  void setLocalScale(glm::vec3 s) { localScale_ = s; }
+  void setLocalScale(glm::vec3 s) {
+    localScale_ = s;
+    touchPose();
+  }
 
   glm::vec3 position() const;
   void setPosition(glm::vec3 worldPosition);
@@ -113,6 +122,11 @@ class GameObject : public Lifetime {
   void lookAt(glm::vec3 worldPoint);
   void rotate(glm::vec3 eulerDegrees);
 
+  // The world's pose clock (World::poseClock) at the last write that can have moved this object
+  // and what it holds: to its own transform, or a new parent. A pose kept since a clock reading
+  // later than the stamps of the object and of all its parents is still the object's pose.
+  std::uint64_t poseStamp() const { return poseStamp_; }
+
  private:
   friend class World;
 
@@ -131,6 +145,12 @@ class GameObject : public Lifetime {
   glm::vec3 localPosition_{0.0f};
   glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 localScale_{1.0f};
+  // Only the written object is stamped, not what it holds: agents move every frame and carry
+  // a dozen objects each, while a reader walks up the few parents it has.
+  std::uint64_t poseStamp_ = 0;
+  const std::uint64_t* poseClock_;
+
+  void touchPose() { poseStamp_ = *poseClock_; }
 };
 
 template <class T, class... Args>

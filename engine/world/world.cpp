@@ -37,6 +37,7 @@ GameObject& World::createObject(std::string name, GameObject* parent) {
 
 void World::attach(std::unique_ptr<GameObject> object, GameObject* parent) {
   object->parent_ = parent;
+  object->touchPose();
   auto& list = parent ? parent->children_ : roots_;
   list.push_back(std::move(object));
 }

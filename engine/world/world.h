@@ -110,6 +110,12 @@ class World {
   EventTrace* trace() const { return trace_; }
   void setTrace(EventTrace* trace) { trace_ = trace; }
 
+  // Transform writes are stamped with this clock (GameObject::poseStamp). A reader that keeps
+  // poses moves it on before it reads, so that what is written afterwards carries a later
+  // stamp than anything it has seen.
+  std::uint64_t poseClock() const { return poseClock_; }
+  std::uint64_t advancePoseClock() { return ++poseClock_; }
+
  private:
   friend class GameObject;
   friend class Component;
@@ -166,6 +172,7 @@ class World {
   EventTrace* trace_ = nullptr;
   // Copies made so far of each name (object_path.h).
   std::unordered_map<std::string, std::int64_t> copyCounts_;
+  std::uint64_t poseClock_ = 1;
 };
 
 template <class T>

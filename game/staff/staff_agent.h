@@ -84,7 +84,8 @@ class StaffAgent : public Component {
 
   // The carried kind's name ("None" with empty hands).
   virtual std::string carryTypeName() const = 0;
-  bool carrying() const { return carryTypeName() != "None"; }
+  // Asked at every physics step in a station, so agents with a kind enum answer without naming it.
+  virtual bool carrying() const { return carryTypeName() != "None"; }
   // The carried-item template named `kind` under the carry holder, or null.
   GameObject* carryTemplate(std::string_view kind) const;
   Json listCarryView() const { return carriedItemsJson(listCarry); }

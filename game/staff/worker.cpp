@@ -210,7 +210,12 @@ Task Worker::NavBringMedicateToolToBed() {
   someoneAsksForIt();
   if (bed->isFull && !bed->isMedicating) Run();
   const TargetFn to = [bed] { return bed ? bed->GetAITarget() : nullptr; };
-  const TestFn goOn = [this, bed] { return bed && bed->isFull && !bed->isMedicating && !isMedicating; };
+  // Its hands emptied on the way (a bin it passed took the item), a worker that walked on would
+  // stand at the bed until someone else served it, and in an area it staffs alone nobody would:
+  // it decides again, and fetches the item anew while the bed still asks for it.
+  const TestFn goOn = [this, bed] {
+    return bed && bed->isFull && !bed->isMedicating && !isMedicating && !listCarry.empty();
+  };
   co_await walkWhile(to, goOn);
   // Serving: the bed holds the worker until it completes.
   if (isMedicating) {
@@ -270,8 +275,10 @@ void Worker::liftSeatedPerson(GameObject& volume) {
 }
 
 void Worker::serveAtBed(GameObject& volume) {
+  // Every physics step in the volume: the empty-handed look no further.
+  if (listCarry.empty()) return;
   Bed* bed = volume.getComponentInParent<Bed>();
-  if (!bed || !bed->isFull || bed->isMedicated || bed->isMedicating || listCarry.empty()) return;
+  if (!bed || !bed->isFull || bed->isMedicated || bed->isMedicating) return;
   if (nameOf(carryType) != kind_names::nameOf(bed->requestType)) return;
   isMedicating = true;
   bed->StartMedicate(&gameObject());

@@ -80,6 +80,7 @@ class Worker : public StaffAgent, public BedServer {
   void stopServing() override;
 
   std::string carryTypeName() const override { return nameOf(carryType); }
+  bool carrying() const override { return carryType != CarryObjType::None; }
   static std::string nameOf(CarryObjType kind);
 
   // --- The matching rules ----------------------------------------------------------------

@@ -41,6 +41,7 @@ class WorkerFlex : public StaffAgent {
   std::string currNavTarget;  // the supply point of the current errand; cleared at each decision
 
   std::string carryTypeName() const override;
+  bool carrying() const override { return carryType != CarryObjType::None; }
   bool IsCarryingPerson() const { return false; }
   // The first of the area's `objTargets` named `requestType`; null when none is.
   GameObject* GetObjectByRequestType(std::string_view requestType) const;

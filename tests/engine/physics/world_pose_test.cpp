@@ -1,13 +1,16 @@
 // The cached world pose: recomputed when a transform along the parent chain changes (to the same
 // bits as a full walk, also when only the object's own level is composed again), kept when
 // nothing did, and reported as going (pose untouched) when any object on the chain is being
-// destroyed, whether the chain moved or not, and for chains deeper than the cache holds.
+// destroyed, whether the chain moved or not, and for chains deeper than the cache holds. Each
+// case runs twice: with the world's pose clock standing, when every look compares the levels,
+// and moved on before each look as the physics step does, when writes are told by their stamps.
 #include "engine/physics/world_pose.h"
 
 #include <gtest/gtest.h>
 
 #include <cctype>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,6 +48,8 @@ struct PoseCase {
   int depth;
   Act act;
   Change expected;
+  // With the clock running, where that differs: a deep chain nobody wrote to is kept too.
+  std::optional<Change> withClock{};
 };
 
 void PrintTo(const PoseCase& c, std::ostream* os) { *os << c.name; }
@@ -55,19 +60,29 @@ class CachedPoseChange : public ::testing::TestWithParam<PoseCase> {};
 // pose a full walk from the root gives now.
 TEST_P(CachedPoseChange, reportsTheChangeAndKeepsThePoseOfAFullWalk) {
   const PoseCase& c = GetParam();
-  World world;
-  std::vector<GameObject*> chain = makeChain(world, c.depth);
-  GameObject& leaf = *chain.back();
-  CachedPose pose;
-  ASSERT_EQ(pose.update(leaf), Change::Moved) << "the first look computes the pose";
-  const WorldPose before = pose.pose();
-  c.act(world, chain);
-  EXPECT_EQ(pose.update(leaf), c.expected);
-  const WorldPose& expected = c.expected == Change::Moved ? worldPoseOf(leaf) : before;
-  EXPECT_TRUE(samePose(pose.pose(), expected));
-  // A second look right after finds nothing new (a deep chain is always walked again).
-  if (c.expected == Change::Moved && c.depth <= 6) {
-    EXPECT_EQ(pose.update(leaf), Change::None);
+  for (const bool clockRuns : {false, true}) {
+    SCOPED_TRACE(clockRuns ? "the pose clock moved on before each look" : "the pose clock standing");
+    World world;
+    std::vector<GameObject*> chain = makeChain(world, c.depth);
+    GameObject& leaf = *chain.back();
+    CachedPose pose;
+    auto look = [&] {
+      if (clockRuns) world.advancePoseClock();
+      return pose.update(leaf);
+    };
+    ASSERT_EQ(look(), Change::Moved) << "the first look computes the pose";
+    const WorldPose before = pose.pose();
+    c.act(world, chain);
+    const Change expected = clockRuns && c.withClock ? *c.withClock : c.expected;
+    EXPECT_EQ(look(), expected);
+    const WorldPose& wanted = expected == Change::Moved ? worldPoseOf(leaf) : before;
+    EXPECT_TRUE(samePose(pose.pose(), wanted));
+    // A second look right after finds nothing new (without the clock a deep chain is always
+    // walked again).
+    if (expected == Change::Moved && (clockRuns || c.depth <= 6)) {
+      EXPECT_EQ(look(), Change::None);
+      EXPECT_TRUE(samePose(pose.pose(), worldPoseOf(leaf)));
+    }
   }
 }
 
@@ -104,27 +119,47 @@ const Act kMoveLeafAndDestroyRoot = [](World& world, std::vector<GameObject*>& c
   world.destroy(*chain.front());
 };
 const Act kDestroyLeaf = [](World& world, std::vector<GameObject*>& chain) { world.destroy(*chain.back()); };
+const Act kRotateMiddle = [](World&, std::vector<GameObject*>& chain) { chain[1]->rotate({0, 30, 0}); };
+const Act kMiddleLooksAway = [](World&, std::vector<GameObject*>& chain) { chain[1]->lookAt({-5, 0, 9}); };
+const Act kMiddleTurnedInPlace = [](World&, std::vector<GameObject*>& chain) {
+  chain[1]->setLocalEulerAngles({0, 90, 0});
+};
+const Act kPlaceMiddle = [](World&, std::vector<GameObject*>& chain) { chain[1]->setPosition({4, 0, -3}); };
+const Act kMiddleToAnotherParent = [](World& world, std::vector<GameObject*>& chain) {
+  GameObject& other = world.createObject("Other");
+  other.setLocalPosition({7, 0, 7});
+  chain[1]->setParent(&other, false);
+};
+const Act kWriteTheSameValues = [](World&, std::vector<GameObject*>& chain) {
+  for (GameObject* o : chain) o->setLocalPosition(o->localPosition());
+};
 
 INSTANTIATE_TEST_SUITE_P(
     Chains, CachedPoseChange,
-    ::testing::Values(PoseCase{"nothing changed", 3, kNothing, Change::None},
-                      PoseCase{"only the object moved", 4, kMoveLeaf, Change::Moved},
-                      PoseCase{"only the object turned", 4, kTurnLeaf, Change::Moved},
-                      PoseCase{"a root alone moved", 1, kMoveLeaf, Change::Moved},
-                      PoseCase{"the root moved", 4, kMoveRoot, Change::Moved},
-                      PoseCase{"a parent grew", 4, kScaleMiddle, Change::Moved},
-                      PoseCase{"the object and its root moved", 4, kMoveLeafAndRoot, Change::Moved},
-                      PoseCase{"the object changed parents", 4, kReparentLeaf, Change::Moved},
-                      PoseCase{"the object left its parents", 4, kDetachLeaf, Change::Moved},
-                      PoseCase{"the standing root is being destroyed", 3, kDestroyRoot, Change::Destroyed},
-                      PoseCase{"the moved root is being destroyed", 3, kMoveAndDestroyRoot,
-                               Change::Destroyed},
-                      PoseCase{"the object moved while its root is being destroyed", 3,
-                               kMoveLeafAndDestroyRoot, Change::Destroyed},
-                      PoseCase{"the object itself is being destroyed", 3, kDestroyLeaf, Change::Destroyed},
-                      PoseCase{"a deep chain is walked every time", 9, kNothing, Change::Moved},
-                      PoseCase{"a deep chain's object moved", 9, kMoveLeaf, Change::Moved},
-                      PoseCase{"a deep chain's root is being destroyed", 9, kDestroyRoot, Change::Destroyed}),
+    ::testing::Values(
+        PoseCase{"nothing changed", 3, kNothing, Change::None},
+        PoseCase{"only the object moved", 4, kMoveLeaf, Change::Moved},
+        PoseCase{"only the object turned", 4, kTurnLeaf, Change::Moved},
+        PoseCase{"a root alone moved", 1, kMoveLeaf, Change::Moved},
+        PoseCase{"the root moved", 4, kMoveRoot, Change::Moved},
+        PoseCase{"a parent grew", 4, kScaleMiddle, Change::Moved},
+        PoseCase{"the object and its root moved", 4, kMoveLeafAndRoot, Change::Moved},
+        PoseCase{"the object changed parents", 4, kReparentLeaf, Change::Moved},
+        PoseCase{"the object left its parents", 4, kDetachLeaf, Change::Moved},
+        PoseCase{"the standing root is being destroyed", 3, kDestroyRoot, Change::Destroyed},
+        PoseCase{"the moved root is being destroyed", 3, kMoveAndDestroyRoot, Change::Destroyed},
+        PoseCase{"the object moved while its root is being destroyed", 3, kMoveLeafAndDestroyRoot,
+                 Change::Destroyed},
+        PoseCase{"the object itself is being destroyed", 3, kDestroyLeaf, Change::Destroyed},
+        PoseCase{"a parent was turned by a rotation", 4, kRotateMiddle, Change::Moved},
+        PoseCase{"a parent looked at a point", 4, kMiddleLooksAway, Change::Moved},
+        PoseCase{"a parent was turned in place", 4, kMiddleTurnedInPlace, Change::Moved},
+        PoseCase{"a parent was placed in the world", 4, kPlaceMiddle, Change::Moved},
+        PoseCase{"a parent changed parents", 4, kMiddleToAnotherParent, Change::Moved},
+        PoseCase{"every level was given the position it had", 4, kWriteTheSameValues, Change::None},
+        PoseCase{"a deep chain nobody wrote to", 9, kNothing, Change::Moved, Change::None},
+        PoseCase{"a deep chain's object moved", 9, kMoveLeaf, Change::Moved},
+        PoseCase{"a deep chain's root is being destroyed", 9, kDestroyRoot, Change::Destroyed}),
     [](const ::testing::TestParamInfo<PoseCase>& info) {
       std::string name = info.param.name;
       for (char& ch : name)

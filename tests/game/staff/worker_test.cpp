@@ -4,6 +4,8 @@
 // item nobody asks for, bins and chairs met on the way, a service halted from outside).
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "game/business/registry.h"
 #include "tests/game/staff/staff_world.h"
 
@@ -227,6 +229,74 @@ TEST_F(WorkerTest, an_item_held_in_vain_for_fifteen_decisions_goes_to_the_bin_th
   EXPECT_TRUE(b.isFull);
   EXPECT_GT(at(w).x, 6.0f) << "thrown at the bin";
 }
+
+// A worker sets out with the item one bed asks for, and on the way the bed stops needing it (or
+// the item is taken from it): it must not stand at that bed for ever, but take the item to
+// another bed asking for it, throw it away, or fetch another.
+enum class Then { ServedElsewhere, Binned, FetchedAgain };
+struct LostBedCase {
+  const char* what;
+  bool servedByAnother;              // someone else starts serving the bed meanwhile
+  std::optional<Request> secondBed;  // what a second bed asks for from that moment on
+  bool handsEmptied;                 // its item is taken from it on the way, as a bin would
+  Then then;
+};
+
+void PrintTo(const LostBedCase& c, std::ostream* os) { *os << c.what; }
+
+class WorkerLostBedTest : public WorkerTest, public ::testing::WithParamInterface<LostBedCase> {};
+
+TEST_P(WorkerLostBedTest, the_worker_does_not_wait_at_the_bed_for_ever) {
+  const LostBedCase& c = GetParam();
+  Block& room = firstAidRoom();
+  Bed& first = servedBed(room, "Bed1", BedType::Virus, 0, 6);
+  Bed& second = servedBed(room, "Bed2", BedType::Virus, -6, -10);
+  frames(1);
+  first.LayPerson();
+  first.requestType = Request::Syringer;
+  Worker& w = worker(room, {6, 0, -8});
+  give(w, "Syringer");
+  ASSERT_TRUE(runUntil([&] { return !standingStill(w); }, 3)) << "it sets out for the bed";
+  run(1.0);
+  if (c.servedByAnother) {
+    // A worker of another area turns up at the bed with the item and serves it at once.
+    Block& elsewhere = area("Elsewhere");
+    Worker& other =
+        agent<Worker>(elsewhere, "Other", first.GetAITarget()->position(), {"Person", "Syringer", "Drug"});
+    give(other, "Syringer");
+    ASSERT_TRUE(runUntil([&] { return first.isMedicating; }, 0.5));
+  }
+  if (c.secondBed) {
+    second.LayPerson();
+    second.requestType = *c.secondBed;
+  }
+  if (c.handsEmptied)
+    if (GameObject* item = CarryStack(w.listCarry).pop()) world.destroy(*item);
+  switch (c.then) {
+    case Then::ServedElsewhere:
+      EXPECT_TRUE(runUntil([&] { return !second.isFull; }, 30)) << "the second bed is served";
+      EXPECT_TRUE(w.listCarry.empty());
+      break;
+    case Then::Binned:
+      EXPECT_TRUE(runUntil([&] { return w.listCarry.empty(); }, 40)) << "held for good";
+      EXPECT_GT(at(w).x, 6.0f) << "thrown at the bin";
+      break;
+    case Then::FetchedAgain:
+      EXPECT_TRUE(runUntil([&] { return !first.isFull; }, 40)) << "the bed waits for ever";
+      break;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WorkerLostBedTest,
+    ::testing::Values(LostBedCase{"another bed asks for the same item", true, Request::Syringer, false,
+                                  Then::ServedElsewhere},
+                      LostBedCase{"no bed is left occupied", true, std::nullopt, false, Then::Binned},
+                      LostBedCase{"the only bed left asks for something else", true, Request::Drug, false,
+                                  Then::Binned},
+                      LostBedCase{"the item is gone and nobody else serves the bed", false, std::nullopt,
+                                  true, Then::FetchedAgain}),
+    [](const ::testing::TestParamInfo<LostBedCase>& info) { return std::to_string(info.index); });
 
 TEST_F(WorkerTest, a_bin_met_on_the_way_takes_items_but_never_a_person) {
   struct Case {
