@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace tw {
 namespace {
@@ -133,6 +134,55 @@ void NavCrowd::pin(int slot, const NavPoint& at) {
   dtVcopy(ag.npos, asFloats(at.position));
   zeroMotion(ag);
   if (at.ref) ag.state = DT_CROWDAGENT_STATE_WALKING;
+}
+
+NavPoint NavCrowd::standing(int slot) const {
+  if (pinned_[slot]) return pinnedAt_[slot];
+  const dtCrowdAgent& ag = *crowd_->getEditableAgent(slot);
+  return {ag.corridor.getFirstPoly(), {ag.npos[0], ag.npos[1], ag.npos[2]}};
+}
+
+void NavCrowd::carryOver(const NavCrowd& from, int fromSlot, int slot) {
+  if (pinned_[slot]) return;  // placed where it is pinned when added
+  const dtCrowdAgent& src = *from.crowd_->getEditableAgent(fromSlot);
+  dtCrowdAgent& dst = *crowd_->getEditableAgent(slot);
+  dst.corridor.reset(src.corridor.getFirstPoly(), src.npos);
+  dst.corridor.setCorridor(src.corridor.getTarget(), src.corridor.getPath(), src.corridor.getPathCount());
+  dtVcopy(dst.npos, src.npos);
+  dtVcopy(dst.vel, src.vel);
+  dtVcopy(dst.dvel, src.dvel);
+  dtVcopy(dst.nvel, src.nvel);
+  dst.desiredSpeed = src.desiredSpeed;
+  dst.state = src.state;
+  dst.partial = src.partial;
+  dst.topologyOptTime = src.topologyOptTime;
+  dst.ncorners = src.ncorners;
+  std::copy(std::begin(src.cornerVerts), std::end(src.cornerVerts), std::begin(dst.cornerVerts));
+  std::copy(std::begin(src.cornerFlags), std::end(src.cornerFlags), std::begin(dst.cornerFlags));
+  std::copy(std::begin(src.cornerPolys), std::end(src.cornerPolys), std::begin(dst.cornerPolys));
+  // Neighbours are slots of the old crowd; the boundary is found again at the first step.
+  dst.nneis = 0;
+  switch (src.targetState) {
+    case DT_CROWDAGENT_TARGET_VALID:
+    case DT_CROWDAGENT_TARGET_FAILED:
+      dst.targetState = src.targetState;
+      dst.targetRef = src.targetRef;
+      dtVcopy(dst.targetPos, src.targetPos);
+      dst.targetReplan = src.targetReplan;
+      dst.targetReplanTime = src.targetReplanTime;
+      break;
+    case DT_CROWDAGENT_TARGET_REQUESTING:
+    case DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE:
+    case DT_CROWDAGENT_TARGET_WAITING_FOR_PATH:
+      // Its request sat in the old crowd's path queue: ask this one.
+      crowd_->requestMoveTarget(slot, src.targetRef, src.targetPos);
+      break;
+    case DT_CROWDAGENT_TARGET_VELOCITY:
+      crowd_->requestMoveVelocity(slot, src.targetPos);
+      break;
+    default:
+      break;
+  }
 }
 
 void NavCrowd::restorePinned() {

@@ -57,6 +57,12 @@ class NavCrowd {
   void halt(int slot);
   // Where a pinned member stands from now on.
   void pin(int slot, const NavPoint& at);
+  // Where the member stands: its polygon and position (a pinned one: where it is pinned).
+  NavPoint standing(int slot) const;
+  // Carries the walk of `from`'s member in `fromSlot` over to this crowd's `slot`, added for it
+  // with the same parameters: position, velocity, corridor, corners and target, so that moving
+  // everybody into a bigger crowd neither stops nor replans anyone.
+  void carryOver(const NavCrowd& from, int fromSlot, int slot);
 
   // Moves every walker by `dt` seconds.
   void update(float dt);

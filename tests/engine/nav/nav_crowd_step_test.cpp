@@ -219,5 +219,45 @@ TEST_F(ThrongFixture, aDenseThrongStillReachesItsDestinations) {
   EXPECT_GT(took, 0) << "some walkers never arrived";
 }
 
+TEST_F(ThrongFixture, aCrowdThatGrowsKeepsEveryWalkerGoingAtItsSpeedAlongItsPath) {
+  // 32 members fill the crowd's first capacity; the next one makes it grow.
+  std::vector<NavMeshAgent*> walkers;
+  for (int i = 0; i < 30; ++i) {
+    const float z = -9.0f + 0.6f * static_cast<float>(i);
+    walkers.push_back(&agent("Walker", {-10, 0, z}));
+  }
+  GameObject& standing = world.createObject("Standing");
+  standing.setPosition({10, 0, 10});
+  standing.addComponent<NavMeshObstacle>();
+  GameObject& other = world.createObject("Standing");
+  other.setPosition({10, 0, -10});
+  other.addComponent<NavMeshObstacle>();
+  world.step(kFrame);
+  for (NavMeshAgent* a : walkers) {
+    const glm::vec3 p = a->gameObject().position();
+    ASSERT_TRUE(a->setDestination({10, 0, p.z}));
+  }
+  run(1.0);
+  std::vector<float> before;
+  for (const NavMeshAgent* a : walkers) before.push_back(glm::length(a->velocity()));
+  const float left = walkers[0]->remainingDistance();
+  agent("Latecomer", {0, 0, 11});
+  world.step(kFrame);
+  for (std::size_t i = 0; i < walkers.size(); ++i) {
+    EXPECT_GT(glm::length(walkers[i]->velocity()), 0.9f * before[i]) << "walker " << i;
+    EXPECT_TRUE(walkers[i]->hasPath());
+  }
+  EXPECT_LT(walkers[0]->remainingDistance(), left);
+  EXPECT_NEAR(flatDistance(standing.position(), {10, 0, 10}), 0, 1e-4f);
+  const double took = runUntil(
+      [&] {
+        for (const NavMeshAgent* a : walkers)
+          if (a->hasPath()) return false;
+        return true;
+      },
+      20.0);
+  EXPECT_GT(took, 0);
+}
+
 }  // namespace
 }  // namespace tw::testing
