@@ -6,9 +6,12 @@
 // BM_BuildBareFloor is the baseline of the builds (one 40x40 m floor); BM_BuildEggFarm adds the 50
 // blockers of a full level. BM_CrowdStep/N steps a world of N agents walking between random points
 // of that level; its per_agent counter is the step time divided by N, so the ratio of per_agent
-// between sizes says how the crowd scales. BM_CrowdStepStaffed is BM_CrowdStep with the cheaper
+// between sizes says how the crowd scales (from 48 walkers on, a walker in a throng steers on the
+// dense crowd's budget); its arrivals counter, arrivals per agent and game minute, shows that the
+// walkers still get where they are going. BM_CrowdStepStaffed is BM_CrowdStep with the cheaper
 // steering the staffed levels choose (their NavCrowdSettings), so the two give the saving in one
-// run. Depends on engine_nav.
+// run; BM_CrowdStepFullSteering is BM_CrowdStep without the dense crowd's budget. Depends on
+// engine_nav.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -149,15 +152,21 @@ void crowdStep(benchmark::State& state, int count, int farmsPerSide, const NavCr
   }
   // Into the steady state: everybody under way, paths planned.
   for (int i = 0; i < 60; ++i) world.step(1.0 / 60);
+  std::int64_t arrivals = 0;
   for (auto _ : state) {
     world.step(1.0 / 60);
     // Arrivals set off again at once, as customers and workers do.
     for (NavMeshAgent* a : agents)
-      if (!a->hasPath()) a->setDestination(randomPoint(rng, nav, farmsPerSide));
+      if (!a->hasPath()) {
+        ++arrivals;
+        a->setDestination(randomPoint(rng, nav, farmsPerSide));
+      }
   }
   state.counters["per_agent"] =
       benchmark::Counter(static_cast<double>(count),
                          benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  const double gameMinutes = static_cast<double>(state.iterations()) / 60.0 / 60.0;
+  state.counters["arrivals"] = static_cast<double>(arrivals) / static_cast<double>(count) / gameMinutes;
 }
 void BM_CrowdStep(benchmark::State& state) { crowdStep(state, static_cast<int>(state.range(0)), 1); }
 BENCHMARK(BM_CrowdStep)->Arg(25)->Arg(100)->Arg(400)->Unit(benchmark::kMicrosecond);
@@ -168,6 +177,15 @@ void BM_CrowdStepStaffed(benchmark::State& state) {
   crowdStep(state, static_cast<int>(state.range(0)), 1, kStaffedQuality);
 }
 BENCHMARK(BM_CrowdStepStaffed)->Arg(25)->Arg(100)->Arg(400)->Unit(benchmark::kMicrosecond);
+
+// Every walker on full steering however big the crowd: the dense crowd's budget's saving, and
+// what it does to the arrivals, in the same run.
+void BM_CrowdStepFullSteering(benchmark::State& state) {
+  NavCrowdQuality full;
+  full.denseCrowdFrom = NavCrowdSettings::kMaxDenseCrowdFrom;
+  crowdStep(state, static_cast<int>(state.range(0)), 1, full);
+}
+BENCHMARK(BM_CrowdStepFullSteering)->Arg(25)->Arg(100)->Arg(400)->Unit(benchmark::kMicrosecond);
 
 void BM_CrowdStepSameDensity(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));

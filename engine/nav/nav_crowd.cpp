@@ -3,9 +3,27 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace tw {
 namespace {
+
+// Detour's collision resolution: four passes, each moving a member by at most this share of the
+// overlap with a neighbour, and a nudge of this share of its velocity when two sit dead centre.
+constexpr int kCollisionPasses = 4;
+constexpr float kCollisionShare = 0.35f;
+constexpr float kDeadCentreShare = 0.01f;
+// Slack on the reach a member may cover in one step, so that rounding never lets one slip in.
+constexpr float kReachSlack = 0.05f;
+// Above this many pairs to weigh, nobody sits out: the check would cost more than it saves.
+constexpr int kMostSitOutPairs = 4096;
+// A walker with this many neighbours or more within its query range is in a throng.
+constexpr int kDenseNeighbours = 2;
+// A walker in a throng weighs what lies within the second nearest neighbour and one radius
+// beyond it, but never less than this many radii.
+constexpr float kDenseMinRadii = 4.0f;
+// Avoidance settings slot of walkers on the dense crowd's budget.
+constexpr unsigned char kDenseAvoidance = 1;
 
 constexpr unsigned char kWalkerFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE |
                                        DT_CROWD_SEPARATION | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
@@ -57,6 +75,10 @@ void NavCrowd::setQuality(const NavCrowdQuality& quality) {
       static_cast<unsigned char>(std::clamp(quality.avoidanceRings, 1, DT_MAX_PATTERN_RINGS));
   avoid.adaptiveDepth = static_cast<unsigned char>(std::clamp(quality.avoidanceDepth, 1, 8));
   crowd_->setObstacleAvoidanceParams(0, &avoid);
+  // In a throng the neighbours are what the walker steers by, and they change every step:
+  // refining the best sample buys little there.
+  avoid.adaptiveDepth = 1;
+  crowd_->setObstacleAvoidanceParams(kDenseAvoidance, &avoid);
   for (int i = 0; i < capacity_; ++i) {
     dtCrowdAgent& ag = *crowd_->getEditableAgent(i);
     if (!ag.active) continue;
@@ -114,6 +136,55 @@ void NavCrowd::pin(int slot, const NavPoint& at) {
   if (at.ref) ag.state = DT_CROWDAGENT_STATE_WALKING;
 }
 
+NavPoint NavCrowd::standing(int slot) const {
+  if (pinned_[slot]) return pinnedAt_[slot];
+  const dtCrowdAgent& ag = *crowd_->getEditableAgent(slot);
+  return {ag.corridor.getFirstPoly(), {ag.npos[0], ag.npos[1], ag.npos[2]}};
+}
+
+void NavCrowd::carryOver(const NavCrowd& from, int fromSlot, int slot) {
+  if (pinned_[slot]) return;  // placed where it is pinned when added
+  const dtCrowdAgent& src = *from.crowd_->getEditableAgent(fromSlot);
+  dtCrowdAgent& dst = *crowd_->getEditableAgent(slot);
+  dst.corridor.reset(src.corridor.getFirstPoly(), src.npos);
+  dst.corridor.setCorridor(src.corridor.getTarget(), src.corridor.getPath(), src.corridor.getPathCount());
+  dtVcopy(dst.npos, src.npos);
+  dtVcopy(dst.vel, src.vel);
+  dtVcopy(dst.dvel, src.dvel);
+  dtVcopy(dst.nvel, src.nvel);
+  dst.desiredSpeed = src.desiredSpeed;
+  dst.state = src.state;
+  dst.partial = src.partial;
+  dst.topologyOptTime = src.topologyOptTime;
+  dst.ncorners = src.ncorners;
+  std::copy(std::begin(src.cornerVerts), std::end(src.cornerVerts), std::begin(dst.cornerVerts));
+  std::copy(std::begin(src.cornerFlags), std::end(src.cornerFlags), std::begin(dst.cornerFlags));
+  std::copy(std::begin(src.cornerPolys), std::end(src.cornerPolys), std::begin(dst.cornerPolys));
+  // Neighbours are slots of the old crowd; the boundary is found again at the first step.
+  dst.nneis = 0;
+  switch (src.targetState) {
+    case DT_CROWDAGENT_TARGET_VALID:
+    case DT_CROWDAGENT_TARGET_FAILED:
+      dst.targetState = src.targetState;
+      dst.targetRef = src.targetRef;
+      dtVcopy(dst.targetPos, src.targetPos);
+      dst.targetReplan = src.targetReplan;
+      dst.targetReplanTime = src.targetReplanTime;
+      break;
+    case DT_CROWDAGENT_TARGET_REQUESTING:
+    case DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE:
+    case DT_CROWDAGENT_TARGET_WAITING_FOR_PATH:
+      // Its request sat in the old crowd's path queue: ask this one.
+      crowd_->requestMoveTarget(slot, src.targetRef, src.targetPos);
+      break;
+    case DT_CROWDAGENT_TARGET_VELOCITY:
+      crowd_->requestMoveVelocity(slot, src.targetPos);
+      break;
+    default:
+      break;
+  }
+}
+
 void NavCrowd::restorePinned() {
   for (int i = 0; i < capacity_; ++i)
     if (pinned_[i] && crowd_->getAgent(i)->active) pin(i, pinnedAt_[i]);
@@ -147,10 +218,105 @@ void NavCrowd::pushOutOfPinned() {
   }
 }
 
+void NavCrowd::budgetDenseCrowd() {
+  int walkers = 0;
+  for (int i = 0; i < capacity_; ++i)
+    if (!pinned_[i] && crowd_->getAgent(i)->active) ++walkers;
+  const bool dense = walkers >= quality_.denseCrowdFrom;
+  if (!dense && budgeted_ == 0) return;
+  budgeted_ = 0;
+  for (int i = 0; i < capacity_; ++i) {
+    dtCrowdAgent& ag = *crowd_->getEditableAgent(i);
+    if (!ag.active || pinned_[i]) continue;
+    const float full = ag.params.radius * quality_.collisionQueryRadii;
+    float range = full;
+    unsigned char type = 0;
+    if (dense && (ag.params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE) && ag.nneis >= kDenseNeighbours) {
+      // Detour keeps the squared distances of the last step's neighbours, nearest first.
+      const float second = std::sqrt(ag.neis[kDenseNeighbours - 1].dist);
+      range = std::min(full, std::max(second + ag.params.radius, kDenseMinRadii * ag.params.radius));
+      type = kDenseAvoidance;
+      ++budgeted_;
+    }
+    if (range == ag.params.collisionQueryRange && type == ag.params.obstacleAvoidanceType) continue;
+    dtCrowdAgentParams p = ag.params;
+    p.collisionQueryRange = range;
+    p.obstacleAvoidanceType = type;
+    crowd_->updateAgentParameters(i, &p);
+  }
+}
+
+void NavCrowd::sitOutUntouchable(float dt) {
+  satOutSlots_.clear();
+  active_.resize(capacity_);
+  const int n = crowd_->getActiveAgents(active_.data(), capacity_);
+  dtCrowdAgent* first = crowd_->getEditableAgent(0);
+  bodies_.clear();
+  int pinnedCount = 0;
+  float largest = 0;
+  for (int k = 0; k < n; ++k) {
+    const dtCrowdAgent& ag = *active_[k];
+    const int slot = static_cast<int>(&ag - first);
+    const bool walking = ag.state == DT_CROWDAGENT_STATE_WALKING;
+    bodies_.push_back({ag.npos[0], ag.npos[2], ag.params.radius, 0.0f, slot, pinned_[slot] != 0,
+                       walking && !pinned_[slot], walking});
+    pinnedCount += pinned_[slot] ? 1 : 0;
+    largest = std::max(largest, ag.params.radius);
+  }
+  if (!sitOut_ || pinnedCount == 0 || pinnedCount * n > kMostSitOutPairs) return;
+  // How far each member can come towards another during the step: walkers by their velocity
+  // (which grows by at most their acceleration) and every moving member by the collision passes.
+  for (int k = 0; k < n; ++k) {
+    Body& b = bodies_[k];
+    if (!b.walking) continue;
+    const dtCrowdAgent& ag = *active_[k];
+    const float push = kCollisionShare * (b.radius + largest);
+    if (b.pinned) {
+      b.reach = kCollisionPasses * push;
+      continue;
+    }
+    const float speed = dtVlen(ag.vel) + ag.params.maxAcceleration * dt;
+    const float nudge = kDeadCentreShare * std::max(dtVlen(ag.dvel), ag.params.maxSpeed);
+    b.reach = speed * dt + kCollisionPasses * (push + nudge);
+  }
+  // A pinned member moves in a step only when something overlaps it: one that starts clear of
+  // everything and that no moving member can reach stays put. Those that may move are found
+  // from the walkers outwards, since a pushed pinned member can push the next.
+  for (bool grew = true; grew;) {
+    grew = false;
+    for (Body& p : bodies_) {
+      if (!p.pinned || p.moving || !p.walking) continue;
+      for (const Body& m : bodies_) {
+        if (&m == &p) continue;
+        const float near = p.radius + m.radius + (m.moving ? m.reach : 0.0f) + kReachSlack;
+        const float dx = p.x - m.x, dz = p.z - m.z;
+        if (dx * dx + dz * dz > near * near) continue;
+        p.moving = true;
+        grew = true;
+        break;
+      }
+    }
+  }
+  for (const Body& b : bodies_)
+    if (b.pinned && b.walking && !b.moving) satOutSlots_.push_back(b.slot);
+  // Only walking members take part in a step; the others are still seen where they stand.
+  for (int slot : satOutSlots_) crowd_->getEditableAgent(slot)->state = DT_CROWDAGENT_STATE_INVALID;
+  satOut_ = static_cast<int>(satOutSlots_.size());
+}
+
+void NavCrowd::standUpSatOut() {
+  for (int slot : satOutSlots_) crowd_->getEditableAgent(slot)->state = DT_CROWDAGENT_STATE_WALKING;
+  satOutSlots_.clear();
+}
+
 void NavCrowd::update(float dt) {
   if (dt <= 0) return;
+  budgetDenseCrowd();
   restorePinned();
+  satOut_ = 0;
+  sitOutUntouchable(dt);
   crowd_->update(dt, nullptr);
+  standUpSatOut();
   restorePinned();
   pushOutOfPinned();
 }

@@ -3,6 +3,10 @@
 // A slot is either a walker (steered to its target with obstacle avoidance and separation) or
 // pinned: a still disc that the walkers avoid and are pushed out of, and that is put back where it
 // belongs after every step, so nothing shoves it. Includes the Detour headers.
+//
+// A pinned member that nothing can touch during a step sits the step out: it would end the step
+// where it began anyway, and the walkers see it where it stands either way, so every walk is the
+// same bit for bit; only its own bookkeeping is skipped.
 #pragma once
 
 #include <DetourCommon.h>
@@ -53,9 +57,21 @@ class NavCrowd {
   void halt(int slot);
   // Where a pinned member stands from now on.
   void pin(int slot, const NavPoint& at);
+  // Where the member stands: its polygon and position (a pinned one: where it is pinned).
+  NavPoint standing(int slot) const;
+  // Carries the walk of `from`'s member in `fromSlot` over to this crowd's `slot`, added for it
+  // with the same parameters: position, velocity, corridor, corners and target, so that moving
+  // everybody into a bigger crowd neither stops nor replans anyone.
+  void carryOver(const NavCrowd& from, int fromSlot, int slot);
 
   // Moves every walker by `dt` seconds.
   void update(float dt);
+  // How many pinned members sat out the last step (nothing came near enough to push them).
+  int satOut() const { return satOut_; }
+  // On by default; off, every member takes every step (kept so that both can be compared).
+  void allowSittingOut(bool allow) { sitOut_ = allow; }
+  // How many walkers steered on the dense crowd's budget in the last step.
+  int budgeted() const { return budgeted_; }
 
   glm::vec3 position(int slot) const;
   glm::vec3 velocity(int slot) const;
@@ -69,6 +85,9 @@ class NavCrowd {
  private:
   void restorePinned();
   void pushOutOfPinned();
+  void budgetDenseCrowd();
+  void sitOutUntouchable(float dt);
+  void standUpSatOut();
 
   NavMesh& mesh_;
   dtCrowd* crowd_ = nullptr;
@@ -76,6 +95,18 @@ class NavCrowd {
   NavCrowdQuality quality_;
   std::vector<char> pinned_;
   std::vector<NavPoint> pinnedAt_;
+  // A member as the sitting-out check sees it.
+  struct Body {
+    float x, z, radius, reach;
+    int slot;
+    bool pinned, moving, walking;
+  };
+  std::vector<dtCrowdAgent*> active_;
+  std::vector<Body> bodies_;
+  std::vector<int> satOutSlots_;
+  bool sitOut_ = true;
+  int satOut_ = 0;
+  int budgeted_ = 0;
 };
 
 }  // namespace tw

@@ -18,8 +18,8 @@ void checkRange(const char* field, int value, int most, std::vector<std::string>
 }  // namespace
 
 NavCrowdQuality NavCrowdSettings::quality() const {
-  return {avoidanceDivisions,  avoidanceRings,        avoidanceDepth,
-          collisionQueryRadii, pathOptimizationRadii, stepInterval};
+  return {avoidanceDivisions,    avoidanceRings, avoidanceDepth, collisionQueryRadii,
+          pathOptimizationRadii, stepInterval,   denseCrowdFrom};
 }
 
 void NavCrowdSettings::OnEnable() { world().ensureService<NavService>().setCrowdQuality(quality()); }
@@ -32,6 +32,7 @@ void NavCrowdSettings::checkContent(std::vector<std::string>& problems) const {
   checkRange("avoidanceDivisions", avoidanceDivisions, kMaxDivisions, problems);
   checkRange("avoidanceRings", avoidanceRings, kMaxRings, problems);
   checkRange("avoidanceDepth", avoidanceDepth, kMaxDepth, problems);
+  checkRange("denseCrowdFrom", denseCrowdFrom, kMaxDenseCrowdFrom, problems);
   // Below one radius an agent would not even see the neighbour it touches.
   if (!(collisionQueryRadii >= 1))
     problems.push_back("NavCrowdSettings.collisionQueryRadii must be at least 1");

@@ -19,6 +19,10 @@ struct NavCrowdQuality {
   // Seconds between the crowd's steps; 0 steps it every frame. Between steps the walkers go on
   // along their last velocity, so they still move every frame.
   float stepInterval = 0.0f;
+  // From this many walkers on, a walker pressed close by two neighbours or more weighs only those
+  // nearest it and samples its avoidance in one pass: in a throng every walker has a full set of
+  // neighbours, and without this a big crowd costs twice as much per walker as a small one.
+  int denseCrowdFrom = 48;
   bool operator==(const NavCrowdQuality&) const = default;
 };
 
@@ -28,6 +32,7 @@ class NavCrowdSettings : public Component {
   static constexpr int kMaxRings = 4;
   static constexpr int kMaxDepth = 8;
   static constexpr float kMaxStepInterval = 0.1f;
+  static constexpr int kMaxDenseCrowdFrom = 100000;
 
   int avoidanceDivisions = NavCrowdQuality{}.avoidanceDivisions;
   int avoidanceRings = NavCrowdQuality{}.avoidanceRings;
@@ -35,6 +40,7 @@ class NavCrowdSettings : public Component {
   float collisionQueryRadii = NavCrowdQuality{}.collisionQueryRadii;
   float pathOptimizationRadii = NavCrowdQuality{}.pathOptimizationRadii;
   float stepInterval = NavCrowdQuality{}.stepInterval;
+  int denseCrowdFrom = NavCrowdQuality{}.denseCrowdFrom;
 
   NavCrowdQuality quality() const;
 
@@ -49,7 +55,8 @@ class NavCrowdSettings : public Component {
         .field("avoidanceDepth", &NavCrowdSettings::avoidanceDepth)
         .field("collisionQueryRadii", &NavCrowdSettings::collisionQueryRadii)
         .field("pathOptimizationRadii", &NavCrowdSettings::pathOptimizationRadii)
-        .field("stepInterval", &NavCrowdSettings::stepInterval);
+        .field("stepInterval", &NavCrowdSettings::stepInterval)
+        .field("denseCrowdFrom", &NavCrowdSettings::denseCrowdFrom);
   }
 };
 

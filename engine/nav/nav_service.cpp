@@ -176,22 +176,23 @@ int NavService::addToCrowd(const NavPoint& at, const CrowdMember& member, bool p
 
 void NavService::growCrowd() {
   capacity_ = std::max(capacity_, crowd_->capacity()) * 2;
-  crowd_ = std::make_unique<NavCrowd>(*mesh_, capacity_, quality_);
+  auto grown = std::make_unique<NavCrowd>(*mesh_, capacity_, quality_);
+  // Everybody moves over as they are: walkers keep their stride and their path.
+  for (auto& a : agents_) {
+    if (!a || a->slot_ < 0) continue;
+    const int slot =
+        grown->add(crowd_->standing(a->slot_), memberOf(*a, a->applied_.speed, a->applied_.avoidance), false);
+    if (slot >= 0) grown->carryOver(*crowd_, a->slot_, slot);
+    a->slot_ = slot;
+  }
+  for (auto& o : obstacles_) {
+    if (!o || o->slot_ < 0) continue;
+    o->slot_ = grown->add(crowd_->standing(o->slot_), memberOf(*o), true);
+  }
+  crowd_ = std::move(grown);
   occupied_ = 0;
-  std::vector<NavMeshAgent*> walkers;
-  std::vector<NavMeshObstacle*> discs;
-  for (auto& a : agents_)
-    if (a && a->slot_ >= 0) {
-      a->slot_ = -1;
-      walkers.push_back(a.get());
-    }
-  for (auto& o : obstacles_)
-    if (o && o->slot_ >= 0) {
-      o->slot_ = -1;
-      discs.push_back(o.get());
-    }
-  for (NavMeshAgent* a : walkers) joinAgent(*a);
-  for (NavMeshObstacle* o : discs) joinObstacle(*o);
+  for (auto& a : agents_) occupied_ += a && a->slot_ >= 0 ? 1 : 0;
+  for (auto& o : obstacles_) occupied_ += o && o->slot_ >= 0 ? 1 : 0;
 }
 
 bool NavService::isHeld(const NavMeshAgent& agent) const {

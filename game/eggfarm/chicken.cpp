@@ -10,6 +10,7 @@
 #include "engine/world/game_object.h"
 #include "engine/world/world.h"
 #include "game/eggfarm/egg.h"
+#include "game/eggfarm/hen_roll.h"
 #include "game/shell/ui_manager.h"
 
 namespace tw {
@@ -109,6 +110,12 @@ void Chicken::showSkin() {
 }
 
 // --- Life ------------------------------------------------------------------------------------
+
+void Chicken::Awake() { world().ensureService<HenRoll>().add(*this); }
+
+void Chicken::OnDestroy() {
+  if (HenRoll* roll = world().service<HenRoll>()) roll->remove(*this);
+}
 
 void Chicken::Start() {
   block = gameObject().getComponentInParent<EggBlock>();

@@ -68,6 +68,8 @@ class Chicken : public Component {
   // so their upgrades come after the first farm's instead of all at one price.
   int upgradePriceStep = kDefaultUpgradePriceStep;
 
+  void Awake() override;
+  void OnDestroy() override;
   void Start() override;
   // Ends the life of a chicken whose last day has just run out.
   void Update() override;

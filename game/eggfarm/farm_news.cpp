@@ -3,6 +3,7 @@
 
 #include "engine/world/world.h"
 #include "game/eggfarm/chicken.h"
+#include "game/eggfarm/hen_roll.h"
 
 namespace tw {
 
@@ -20,6 +21,16 @@ HenNews henNews(World& world, std::int64_t from, std::int64_t to) {
     if (onLastDay(*hen, to)) news.lastDay.push_back(hen);
   }
   return news;
+}
+
+std::vector<Chicken*> lastDayHens(World& world, std::int64_t t) {
+  std::vector<Chicken*> out;
+  const HenRoll* roll = world.service<HenRoll>();
+  if (!roll) return out;
+  // Shown is what the world's walk sees: a hen on an active object.
+  for (Chicken* hen : roll->hens())
+    if (hen->gameObject().activeInHierarchy() && onLastDay(*hen, t)) out.push_back(hen);
+  return out;
 }
 
 }  // namespace tw

@@ -21,6 +21,10 @@ struct HenNews {
 // Over the shown hens of the world (a locked row's hen is no hen yet).
 HenNews henNews(World& world, std::int64_t from, std::int64_t to);
 
+// The shown hens alive at `t` and in their last day, as henNews(world, t, t).lastDay but without
+// walking the world (in no particular order).
+std::vector<Chicken*> lastDayHens(World& world, std::int64_t t);
+
 // Whether the hen is alive at `t` and will be dead of old age within the day.
 bool onLastDay(const Chicken& hen, std::int64_t t);
 

@@ -26,7 +26,7 @@ void LastDayWarning::Update() {
 
   const std::int64_t now = UiManager::CurrentTime(world());
   std::size_t fresh = 0;
-  for (const Chicken* hen : henNews(world(), now, now).lastDay) {
+  for (const Chicken* hen : lastDayHens(world(), now)) {
     const std::pair<std::string, std::int64_t> life{hen->dataKey, hen->deathTime()};
     if (std::find(warned_.begin(), warned_.end(), life) != warned_.end()) continue;
     warned_.push_back(life);

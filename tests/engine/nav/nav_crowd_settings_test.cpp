@@ -38,7 +38,7 @@ TEST_F(CrowdSettingsScene, aSceneSetsItsQualityAndTheNextSceneWithoutSettingsHas
   world.loadSceneNow(0);
   NavService* nav = world.service<NavService>();
   ASSERT_NE(nav, nullptr);
-  EXPECT_EQ(nav->crowdQuality(), (NavCrowdQuality{5, 1, 2, 8.0f, 15.0f, 0.033f}));
+  EXPECT_EQ(nav->crowdQuality(), (NavCrowdQuality{5, 1, 2, 8.0f, 15.0f, 0.033f, 30}));
 
   world.find("Ground")->getComponent<NavCrowdSettings>()->setEnabled(false);
   EXPECT_EQ(nav->crowdQuality(), kEveryFrameQuality) << "switched off";
@@ -65,6 +65,7 @@ TEST_F(CrowdSettingsScene, theCheckerNamesTheObjectAndTheFieldOfEveryUnusableVal
       {"Backwards", "NavCrowdSettings.pathOptimizationRadii must not be negative"},
       {"Sluggish", "NavCrowdSettings.stepInterval must be 0 to 0.1"},
       {"Early", "NavCrowdSettings.stepInterval must be 0 to 0.1"},
+      {"NeverDense", "NavCrowdSettings.denseCrowdFrom must be 1 to 100000, got 0"},
   };
   for (const Case& c : cases) {
     const std::string line =
