@@ -29,6 +29,7 @@
 #include "engine/visual/material_library.h"
 #include "engine/world/type_info.h"
 #include "engine/world/world.h"
+#include "game/business/player_controller.h"
 #include "game/eggfarm/egg_player_controller.h"
 #include "game/registry/register_game.h"
 
@@ -129,20 +130,25 @@ class BotStick {
   bool holding_ = false;
 };
 
-// How far the player's character went over the ground, summed frame by frame.
+// How far the player's character went over the ground, summed frame by frame: the farm's player
+// or a business level's, whichever the level has.
 class Trail {
  public:
   void afterFrame() {
-    const EggPlayerController* player = EggPlayerController::instance;
+    const CarryingPlayer* player = EggPlayerController::instance;
+    if (!player) player = PlayerController::instance;
     if (!player) return;
+    // A level loaded over the last puts its own player somewhere else: no walk between the two.
     const glm::vec3 at = player->gameObject().position();
-    if (last_) meters_ += glm::length(glm::vec2(at.x - last_->x, at.z - last_->z));
+    if (player == followed_) meters_ += glm::length(glm::vec2(at.x - last_.x, at.z - last_.z));
+    followed_ = player;
     last_ = at;
   }
   double meters() const { return meters_; }
 
  private:
-  std::optional<glm::vec3> last_;
+  const CarryingPlayer* followed_ = nullptr;  // whose position last_ is
+  glm::vec3 last_{0.0f};
   double meters_ = 0;
 };
 

@@ -1,7 +1,8 @@
-// `thumbworks play --bot`: the autopilot plays the egg farm in a real window (SDL's offscreen
-// driver) on the real clock, for the seconds asked; a level it cannot play is refused before a
-// window opens; and a bot run never touches the player's own save. Every run gets a home, data,
-// cache and temp folder of its own, so that whatever it leaves behind can be seen.
+// `thumbworks play --bot`: the autopilot plays the egg farm and the business levels in a real
+// window (SDL's offscreen driver) on the real clock, for the seconds asked; a level it cannot play
+// is refused before a window opens; and a bot run never touches the player's own save. Every run
+// gets a home, data, cache and temp folder of its own, so that whatever it leaves behind can be
+// seen.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -172,6 +173,31 @@ TEST(PlayBot, playsTheAirportInTheWindowWithItsOwnFigures) {
     EXPECT_TRUE(bot["figures"].contains(figure)) << figure << "\n" << bot.dump(2);
   // The ticket counter's officers check the first travellers in within seconds.
   EXPECT_GE(bot["figures"]["customersCheckedIn"].get<int>(), 1) << bot.dump(2);
+}
+
+// The walked distance follows a business level's player as it does the farm's. With cash in the
+// save the autopilot sets out to buy at once (from nothing it would stand and wait for the
+// first takings), so the character walks within seconds.
+TEST(PlayBot, aBusinessLevelsRunCountsTheMetresItsPlayerWalks) {
+  const Home home("walks");
+  const fs::path cash = home.root / "cash.json";
+  std::ofstream(cash) << R"({"TotalCash": 1000})";
+  for (const char* level : {"salon", "airport"}) {
+    const fs::path save = home.root / (std::string(level) + ".db");
+    const CommandResult made =
+        home.run(kOffscreen, std::string("sim --level ") + level + " --seconds 0 --save " +
+                                 quote(save.string()) + " --prefs " + quote(cash.string()));
+    ASSERT_EQ(made.exitCode, 0) << level << "\n" << made.err;
+    const CommandResult r =
+        home.run(kOffscreen, std::string("play --level ") + level +
+                                 " --bot --seconds 6 --frame-stats --save " + quote(save.string()));
+    if (r.exitCode == kNoWindow) GTEST_SKIP() << r.err;
+    ASSERT_EQ(r.exitCode, 0) << level << "\n" << r.err;
+    const Json bot = parsed(r)["bot"];
+    ASSERT_TRUE(bot.is_object()) << level << "\n" << r.out;
+    EXPECT_GE(bot["figures"]["cashSpent"].get<int>(), 1) << level << "\n" << bot.dump(2);
+    EXPECT_GT(bot["walkedMeters"].get<double>(), 1.0) << level << "\n" << bot.dump(2);
+  }
 }
 
 struct SaveCase {
