@@ -3,6 +3,8 @@
 
 #include <array>
 
+#include "engine/platform/random.h"
+
 namespace tw {
 
 namespace {
@@ -15,6 +17,11 @@ const std::array<Persona, 3> kPersonas{{
     {"adwatcher", 0.0, 0.0, 0.0, true},
 }};
 }  // namespace
+
+std::optional<double> pauseAfterErrand(const Persona& persona, Random& random) {
+  if (persona.idleMax <= 0) return std::nullopt;
+  return random.range(static_cast<float>(persona.idleMin), static_cast<float>(persona.idleMax));
+}
 
 const Persona* findPersona(std::string_view name) {
   for (const Persona& p : kPersonas)

@@ -2,11 +2,14 @@
 // player's habits, never the rules: what it can reach and buy is the game's.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace tw {
+
+class Random;
 
 // The persona a run plays with when none is named.
 inline constexpr const char* kDefaultPersona = "focused";
@@ -21,6 +24,10 @@ struct Persona {
   // Takes every free offer (rewarded video) a panel shows, even when the cash would do.
   bool watchesVideos = false;
 };
+
+// The seconds `persona` stands about after an errand, drawn from `random`; none when it never
+// idles (no draw is taken then, so a focused run's draws stay as they were).
+std::optional<double> pauseAfterErrand(const Persona& persona, Random& random);
 
 // Null for an unknown name.
 const Persona* findPersona(std::string_view name);

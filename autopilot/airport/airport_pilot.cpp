@@ -95,9 +95,9 @@ void AirportPilot::beforeFrame(AirportView& view, HudHands& hands) {
 
 void AirportPilot::finishErrand(double now) {
   phase_ = Phase::Choosing;
-  if (persona_.idleMax <= 0) return;
-  idleUntil_ =
-      now + random_.range(static_cast<float>(persona_.idleMin), static_cast<float>(persona_.idleMax));
+  const std::optional<double> pause = pauseAfterErrand(persona_, random_);
+  if (!pause) return;
+  idleUntil_ = now + *pause;
   phase_ = Phase::Idling;
 }
 

@@ -306,8 +306,8 @@ void BusinessPilot::idle(BusinessView& view, double seconds) {
 }
 
 void BusinessPilot::finishErrand(BusinessView& view) {
-  if (persona_.idleMax > 0)
-    idle(view, random_.range(static_cast<float>(persona_.idleMin), static_cast<float>(persona_.idleMax)));
+  if (const std::optional<double> pause = pauseAfterErrand(persona_, random_))
+    idle(view, *pause);
   else
     phase_ = Phase::Choosing;
 }

@@ -280,8 +280,8 @@ void FarmPilot::idle(FarmView& view, double seconds) {
 }
 
 void FarmPilot::finishErrand(FarmView& view) {
-  if (persona_.idleMax > 0)
-    idle(view, random_.range(static_cast<float>(persona_.idleMin), static_cast<float>(persona_.idleMax)));
+  if (const std::optional<double> pause = pauseAfterErrand(persona_, random_))
+    idle(view, *pause);
   else
     phase_ = Phase::Choosing;
 }

@@ -206,8 +206,8 @@ void MiningPilot::idle(MiningView& view, double seconds) {
 }
 
 void MiningPilot::finishErrand(MiningView& view) {
-  if (persona_.idleMax > 0)
-    idle(view, random_.range(static_cast<float>(persona_.idleMin), static_cast<float>(persona_.idleMax)));
+  if (const std::optional<double> pause = pauseAfterErrand(persona_, random_))
+    idle(view, *pause);
   else
     phase_ = Phase::Choosing;
 }
