@@ -65,6 +65,7 @@ glm::mat4 Pose::matrix() const { return glm::translate(glm::mat4(1.0f), offset) 
 
 PoseKind poseKindOfState(std::string_view name) {
   if (contains(name, "dead") || contains(name, "die")) return PoseKind::Dead;
+  if (contains(name, "lying") || contains(name, "sleep")) return PoseKind::Lying;
   const bool carry = contains(name, "carry");
   if (contains(name, "run") || contains(name, "walk")) return carry ? PoseKind::CarryRun : PoseKind::Run;
   if (carry) return PoseKind::Carry;
@@ -100,6 +101,14 @@ Pose poseOf(PoseKind kind, double seconds, const LocalBounds& bounds) {
       p.offset.y = sinking(bounds, p.rotation);
       break;
     }
+    case PoseKind::Lying:
+      // A figure built standing (feet at its origin, facing +Z) lies on its back with its head
+      // where it faced: a bed's person is placed by its feet at the foot end, and lies there from
+      // the first frame, since it is shown only once it is in the bed. Tipped back about X its
+      // head would point to -Z; the half turn about Y brings it round to +Z, face still up.
+      p.rotation = about({0, 1, 0}, 180.0f) * about({1, 0, 0}, -90.0f);
+      p.offset.y = sinking(bounds, p.rotation);
+      break;
     case PoseKind::Swing:
       p.rotation = about({0, 0, 1}, 6.0f * std::sin(2 * kPi * 1.6f * t)) *
                    about({1, 0, 0}, 2.5f * std::sin(2 * kPi * 1.1f * t));

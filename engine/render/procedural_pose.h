@@ -1,12 +1,13 @@
 // Poses drawn for animation states where no skeletal model exists: a running bob, a carrying
-// lean, a dead chicken lying on its side, a swinging tree, a typing officer.
+// lean, a dead chicken lying on its side, a swinging tree, a typing officer, a person lying on
+// its back in a bed.
 //
 // A pose is a small transform applied to the animated object (and all it holds) at draw time
 // only; it is never written back to the objects, so game code and physics see the plain
-// transforms. State names are matched by what they contain, case aside: "Dead"/"Die", "Run"/
-// "Walk", "Carry", "Swing", "Work"/"Typ"; the bools "Carry", "Swing" and "Work" of a controller
-// pose the same way whatever the state is called. During a transition's blend the previous
-// state's pose fades into the current one. Depends on engine/anim and glm.
+// transforms. State names are matched by what they contain, case aside: "Dead"/"Die",
+// "Lying"/"Sleep", "Run"/"Walk", "Carry", "Swing", "Work"/"Typ"; the bools "Carry", "Swing" and
+// "Work" of a controller pose the same way whatever the state is called. During a transition's
+// blend the previous state's pose fades into the current one. Depends on engine/anim and glm.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -19,7 +20,7 @@ namespace tw {
 
 class Animator;
 
-enum class PoseKind { Rest, Run, Carry, CarryRun, Dead, Swing, Typing };
+enum class PoseKind { Rest, Run, Carry, CarryRun, Dead, Lying, Swing, Typing };
 
 struct Pose {
   glm::vec3 offset{0.0f};                      // in the object's own axes, before its rotation
