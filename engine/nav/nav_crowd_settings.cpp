@@ -19,7 +19,7 @@ void checkRange(const char* field, int value, int most, std::vector<std::string>
 
 NavCrowdQuality NavCrowdSettings::quality() const {
   return {avoidanceDivisions,    avoidanceRings, avoidanceDepth, collisionQueryRadii,
-          pathOptimizationRadii, stepInterval,   denseCrowdFrom};
+          pathOptimizationRadii, stepInterval,   denseCrowdFrom, keepWalkToSameDestination};
 }
 
 void NavCrowdSettings::OnEnable() { world().ensureService<NavService>().setCrowdQuality(quality()); }

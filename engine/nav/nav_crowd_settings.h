@@ -23,6 +23,10 @@ struct NavCrowdQuality {
   // nearest it and samples its avoidance in one pass: in a throng every walker has a full set of
   // neighbours, and without this a big crowd costs twice as much per walker as a small one.
   int denseCrowdFrom = 48;
+  // Asking a walker again for the destination it is already walking to (game code that repeats
+  // its errand's target every pass) keeps its path instead of planning it anew; off, every ask
+  // plans again from where the walker stands.
+  bool keepWalkToSameDestination = false;
   bool operator==(const NavCrowdQuality&) const = default;
 };
 
@@ -41,6 +45,7 @@ class NavCrowdSettings : public Component {
   float pathOptimizationRadii = NavCrowdQuality{}.pathOptimizationRadii;
   float stepInterval = NavCrowdQuality{}.stepInterval;
   int denseCrowdFrom = NavCrowdQuality{}.denseCrowdFrom;
+  bool keepWalkToSameDestination = NavCrowdQuality{}.keepWalkToSameDestination;
 
   NavCrowdQuality quality() const;
 
@@ -56,7 +61,8 @@ class NavCrowdSettings : public Component {
         .field("collisionQueryRadii", &NavCrowdSettings::collisionQueryRadii)
         .field("pathOptimizationRadii", &NavCrowdSettings::pathOptimizationRadii)
         .field("stepInterval", &NavCrowdSettings::stepInterval)
-        .field("denseCrowdFrom", &NavCrowdSettings::denseCrowdFrom);
+        .field("denseCrowdFrom", &NavCrowdSettings::denseCrowdFrom)
+        .field("keepWalkToSameDestination", &NavCrowdSettings::keepWalkToSameDestination);
   }
 };
 

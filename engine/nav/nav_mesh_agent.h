@@ -89,6 +89,7 @@ class NavMeshAgent : public Component {
   bool arrived_ = false;
   bool stopped_ = false;
   glm::vec3 destination_{0.0f};
+  glm::vec3 requested_{0.0f};     // the point last given to setDestination, before finding the mesh
   glm::vec3 lastPosition_{0.0f};  // where the service last put the object, to notice teleports
   Applied applied_;
 };

@@ -294,13 +294,21 @@ void NavService::removeObstacle(NavMeshObstacle& obstacle) {
   if (auto* agent = obstacle.gameObject().getComponent<NavMeshAgent>()) refreshHold(*agent);
 }
 
+bool NavService::walkingTo(const NavMeshAgent& agent) const {
+  if (agent.slot_ < 0 || !agent.hasDestination_ || agent.arrived_ || agent.stopped_) return false;
+  const CrowdTarget t = crowd_->target(agent.slot_);
+  return t == CrowdTarget::Valid || t == CrowdTarget::Pending;
+}
+
 bool NavService::setDestination(NavMeshAgent& agent, glm::vec3 target) {
   if (!ensureMesh()) return false;
+  if (quality_.keepWalkToSameDestination && target == agent.requested_ && walkingTo(agent)) return true;
   if (agent.slot_ < 0 && !agent.held_) joinAgent(agent);
   if (agent.slot_ < 0 && !agent.held_) return false;  // its object is not on the mesh
   const auto at = mesh_->nearest(target, kTargetExtents);
   if (!at) return false;
   agent.destination_ = at->position;
+  agent.requested_ = target;
   agent.hasDestination_ = true;
   agent.arrived_ = false;
   requestMove(agent);
@@ -311,7 +319,11 @@ void NavService::stop(NavMeshAgent& agent) {
   if (agent.slot_ >= 0) crowd_->halt(agent.slot_);
 }
 
-void NavService::resume(NavMeshAgent& agent) { requestMove(agent); }
+void NavService::resume(NavMeshAgent& agent) {
+  // stop() let go of the crowd's target, so one still walking was never stopped.
+  if (quality_.keepWalkToSameDestination && walkingTo(agent)) return;
+  requestMove(agent);
+}
 
 bool NavService::warp(NavMeshAgent& agent, glm::vec3 position) {
   if (!ensureMesh()) return false;
@@ -373,7 +385,13 @@ void NavService::onAfterUpdate(World& world) {
   const float span = sinceStep_;
   sinceStep_ = 0;
   syncBeforeStep();
-  const int steps = std::max(1, static_cast<int>(std::ceil(span / kMaxStep)));
+  // A crowd that asked to be stepped less often takes its gathered time in one piece: cut into
+  // pieces of kMaxStep it would cost as much as stepping every frame or two. The gathered time
+  // can be up to half a frame longer than the interval (and a little more from rounding), so a
+  // piece may be a quarter longer than that.
+  const float longest =
+      quality_.stepInterval > 0 ? std::max(kMaxStep, 1.25f * quality_.stepInterval) : kMaxStep;
+  const int steps = std::max(1, static_cast<int>(std::ceil(span / longest)));
   for (int i = 0; i < steps; ++i) crowd_->update(span / static_cast<float>(steps));
   syncAfterStep(span);
 }

@@ -111,6 +111,8 @@ class NavService : public WorldService {
   void joinObstacle(NavMeshObstacle& obstacle);
   void leaveObstacle(NavMeshObstacle& obstacle);
   bool isHeld(const NavMeshAgent& agent) const;
+  // In the crowd, heading for its destination with a path found or being found.
+  bool walkingTo(const NavMeshAgent& agent) const;
   void refreshHold(NavMeshAgent& agent);
   void requestMove(NavMeshAgent& agent);
   int addToCrowd(const NavPoint& at, const CrowdMember& member, bool pinned);

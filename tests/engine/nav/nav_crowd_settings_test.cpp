@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <vector>
 
 #include "engine/scene/scene_loader.h"
 #include "nav_fixture.h"
@@ -38,7 +40,7 @@ TEST_F(CrowdSettingsScene, aSceneSetsItsQualityAndTheNextSceneWithoutSettingsHas
   world.loadSceneNow(0);
   NavService* nav = world.service<NavService>();
   ASSERT_NE(nav, nullptr);
-  EXPECT_EQ(nav->crowdQuality(), (NavCrowdQuality{5, 1, 2, 8.0f, 15.0f, 0.033f, 30}));
+  EXPECT_EQ(nav->crowdQuality(), (NavCrowdQuality{5, 1, 2, 8.0f, 15.0f, 0.033f, 30, true}));
 
   world.find("Ground")->getComponent<NavCrowdSettings>()->setEnabled(false);
   EXPECT_EQ(nav->crowdQuality(), kEveryFrameQuality) << "switched off";
@@ -107,16 +109,23 @@ struct SteppedCrowd : NavFixture {
   }
 };
 
-TEST_F(SteppedCrowd, walkersStepEveryOtherFrameStillMoveEveryFrameAtTheirSpeedAndArrive) {
+// Every other frame, and the longest interval allowed (every sixth frame, each step taken in one
+// piece of the gathered time): a walker still moves every frame at its speed and arrives.
+class SteppedCrowdIntervals : public SteppedCrowd, public ::testing::WithParamInterface<float> {};
+
+TEST_P(SteppedCrowdIntervals, walkersStillMoveEveryFrameAtTheirSpeedAndArrive) {
   float largest = 0, smallest = 0;
   double seconds = 0;
-  walk(2.0f / 60.0f, largest, smallest, seconds);
+  walk(GetParam(), largest, smallest, seconds);
   const float perFrame = 2.0f / 60.0f;
   EXPECT_GT(smallest, 0.8f * perFrame) << "coasts between the crowd's steps";
   EXPECT_LT(largest, 1.2f * perFrame) << "no jump on the frames the crowd steps";
   EXPECT_GT(seconds, 3.5);
   EXPECT_LT(seconds, 5.0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Intervals, SteppedCrowdIntervals,
+                         ::testing::Values(2.0f / 60.0f, NavCrowdSettings::kMaxStepInterval));
 
 // Two groups crossing each other, so that the avoidance decides the walks.
 struct CrossingCrowd {
@@ -171,6 +180,104 @@ TEST(CrowdQuality, appliesToWalkersAlreadyInTheCrowdAndLastsThroughRebuilds) {
   CrossingCrowd defaults;
   defaults.addWalkers();
   EXPECT_NE(defaults.walk(), expected) << "the quality must matter here, or the comparison shows nothing";
+}
+
+// Game code that repeats its errand's target every half second, as the staff do.
+struct RepeatedErrand : NavFixture {
+  static constexpr glm::vec3 kStart{-8, 0, 0}, kGoal{8, 0, 0}, kBackAgain{-8, 0, 2};
+  NavMeshAgent* walker = nullptr;
+
+  void SetUp() override {
+    nav.setMeshCacheDir({});
+    floor({0, 0, 0}, {20, 6});
+    blocker({0, 0, -1.5f}, {2, 1, 3});  // the way bends round it
+    walker = &agent("Walker", kStart);
+    run(kFrame);
+  }
+  void keep(bool on) {
+    NavCrowdQuality q;
+    q.keepWalkToSameDestination = on;
+    nav.setCrowdQuality(q);
+  }
+  // Walks for `seconds`, calling `pass` with its number every half second (every 30th frame);
+  // where the walker stood every frame.
+  std::vector<glm::vec3> errand(double seconds, const std::function<void(int)>& pass) {
+    std::vector<glm::vec3> at;
+    int frame = 0;
+    run(seconds, [&] {
+      if (frame % 30 == 0) pass(frame / 30);
+      ++frame;
+      at.push_back(walker->gameObject().position());
+    });
+    return at;
+  }
+};
+
+TEST_F(RepeatedErrand, askingAgainForTheSameDestinationKeepsTheWalkAsIfAskedOnce) {
+  keep(true);
+  walker->warp(kStart);
+  walker->setDestination(kGoal);
+  const auto once = errand(8, [](int) {});
+  EXPECT_LE(flatDistance(once.back(), kGoal), NavMeshAgent::kArrivalTolerance + 0.05f);
+
+  walker->warp(kStart);
+  walker->setDestination(kGoal);
+  // Until it arrives, as an errand does: asked again after arriving, it would walk again.
+  const auto repeated = errand(8, [&](int) {
+    if (!walker->hasPath()) return;
+    walker->setDestination(kGoal);
+    walker->resume();
+  });
+  EXPECT_EQ(repeated, once);
+
+  keep(false);
+  walker->warp(kStart);
+  walker->setDestination(kGoal);
+  const auto replanned = errand(8, [&](int) {
+    if (!walker->hasPath()) return;
+    walker->setDestination(kGoal);
+    walker->resume();
+  });
+  EXPECT_NE(replanned, once) << "planning anew must change the walk here, or the comparison shows nothing";
+  EXPECT_LE(flatDistance(replanned.back(), kGoal), NavMeshAgent::kArrivalTolerance + 0.05f);
+}
+
+TEST_F(RepeatedErrand, keepingTheWalkStillFollowsEveryChangeOfPlan) {
+  struct Case {
+    const char* what;
+    std::function<void(NavMeshAgent&, int)> pass;
+    glm::vec3 endsAt;
+    bool turnsBack;  // never comes near kGoal
+  };
+  const Case cases[] = {
+      {"a new destination is taken at once",
+       [](NavMeshAgent& a, int n) { a.setDestination(n < 2 ? kGoal : kBackAgain); }, kBackAgain, true},
+      {"stopped, it goes on when resumed",
+       [](NavMeshAgent& a, int n) {
+         if (n < 2) a.setDestination(kGoal);
+         if (n == 2) a.stop();
+         if (n >= 6) a.resume();
+       },
+       kGoal, false},
+      {"arrived and pushed off, asked again it walks back",
+       [](NavMeshAgent& a, int n) {
+         if (n == 14) a.warp(kGoal + glm::vec3(-2, 0, 2));
+         a.setDestination(kGoal);
+         a.resume();
+       },
+       kGoal, false},
+  };
+  for (const Case& c : cases) {
+    keep(true);
+    walker->warp(kStart);
+    walker->setDestination(kGoal);
+    const auto at = errand(12, [&](int n) { c.pass(*walker, n); });
+    EXPECT_LE(flatDistance(at.back(), c.endsAt), NavMeshAgent::kArrivalTolerance + 0.05f) << c.what;
+    EXPECT_FALSE(walker->hasPath()) << c.what;
+    if (c.turnsBack) {
+      for (const glm::vec3& p : at) ASSERT_GT(flatDistance(p, kGoal), 8.0f) << c.what;
+    }
+  }
 }
 
 }  // namespace
