@@ -29,7 +29,7 @@ void PhysicsWorld::join(Collider& collider) {
   m.collider = &collider;
   m.joinId = collider.joinId_;
   list.push_back(std::move(m));
-  if (collider.isTrigger) gridStale_ = true;
+  if (collider.isTrigger) gridStale_ = volumesChanged_ = true;
 }
 
 void PhysicsWorld::leave(Collider& collider) {
@@ -38,7 +38,7 @@ void PhysicsWorld::leave(Collider& collider) {
   if (collider.joinedAsTrigger_) {
     volumes_[collider.slot_].collider = nullptr;
     ++deadVolumes_;
-    gridStale_ = true;
+    gridStale_ = volumesChanged_ = true;
     const std::uint64_t id = collider.joinId_;
     for (Member& body : bodies_) {
       auto it = std::find_if(body.pairs.begin(), body.pairs.end(),
@@ -83,6 +83,7 @@ void PhysicsWorld::onFixedStep(World& world) {
   compact(bodies_, deadBodies_);
   compact(volumes_, deadVolumes_);
   if (updateShapes(volumes_)) gridStale_ = true;
+  for (const Member& v : volumes_) volumesChanged_ |= v.changed;
   updateShapes(bodies_);
   // The broadphase's candidates are checked against these, kept apart from the members so
   // that the check stays within a few cache lines.
@@ -92,6 +93,7 @@ void PhysicsWorld::onFixedStep(World& world) {
   // A level whose volumes stand still keeps its grid from step to step.
   if (broadphase_ == Broadphase::Grid && gridStale_) buildGrid();
   findEvents();
+  volumesChanged_ = false;
   dispatch();
   stepping_ = false;
 }
@@ -104,6 +106,7 @@ bool PhysicsWorld::updateShapes(std::vector<Member>& members) {
     const CachedPose::Change change = m.pose.update(object);
     if (change == CachedPose::Change::Destroyed) {
       m.usable = false;
+      m.changed = wasUsable;
       changed |= wasUsable;
       continue;
     }
@@ -111,9 +114,11 @@ bool PhysicsWorld::updateShapes(std::vector<Member>& members) {
     const Collider::ShapeInputs inputs = m.collider->shapeInputs();
     if (m.hasShape && !moved && inputs == m.inputs) {
       m.usable = m.bounds.finite();
-      changed |= m.usable != wasUsable;
+      m.changed = m.usable != wasUsable;
+      changed |= m.changed;
       continue;
     }
+    m.changed = true;
     m.inputs = inputs;
     m.hasShape = true;
     m.shape = m.collider->shapeAt(m.pose.pose());
@@ -168,6 +173,12 @@ void PhysicsWorld::findEvents() {
       body.pairs.clear();
       continue;
     }
+    if (!body.changed && !volumesChanged_) {
+      // Neither the body nor any volume is other than when these pairs were found.
+      for (const Pair& p : body.pairs)
+        events_.push_back({body.collider, p.volume, body.joinId, p.volumeId, EventKind::Stay});
+      continue;
+    }
     findHits(body);
     newPairs_.clear();
     for (std::uint32_t v : hits_) newPairs_.push_back({volumes_[v].joinId, volumes_[v].collider});
@@ -209,9 +220,14 @@ void PhysicsWorld::dispatch() {
   for (const Event& e : events_) {
     if (!deliverable(e)) continue;
     const GameObject& object = e.body->gameObject();
-    // Components added by a callback wait for the next event; removed ones are skipped.
+    // Components added by a callback wait for the next event; removed ones are skipped. A stay
+    // goes only to the components that listen for it (the base hook does nothing).
     receivers_.clear();
-    for (std::size_t k = 0; k < object.componentCount(); ++k) receivers_.emplace_back(&object.componentAt(k));
+    const bool stay = e.kind == EventKind::Stay;
+    for (std::size_t k = 0; k < object.componentCount(); ++k) {
+      Component& c = object.componentAt(k);
+      if (!stay || c.wantsTriggerStay()) receivers_.emplace_back(&c);
+    }
     for (const Ref<Component>& r : receivers_) {
       if (!deliverable(e)) break;
       Component* c = r.get();

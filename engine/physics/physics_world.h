@@ -67,6 +67,7 @@ class PhysicsWorld : public WorldService {
     Shape shape;
     Aabb bounds;
     bool usable = false;      // finite bounds and the object not being destroyed
+    bool changed = true;      // shape or usability other than at the last step
     std::vector<Pair> pairs;  // bodies only: the volumes overlapped, by join id
   };
   struct Event {
@@ -99,6 +100,9 @@ class PhysicsWorld : public WorldService {
   Broadphase broadphase_ = Broadphase::Grid;
   VolumeGrid grid_;
   bool gridStale_ = true;  // volumes joined, left, moved or resized since the grid was built
+  // Some volume joined, left or changed its shape since the last step: only while none did can
+  // a body that stands as it stood keep last step's pairs without looking for them again.
+  bool volumesChanged_ = true;
   std::vector<Event> events_;
   std::vector<std::uint32_t> hits_;
   std::vector<Pair> newPairs_;

@@ -64,12 +64,17 @@ class Component : public Lifetime {
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnTriggerEnter(Collider& /*other*/) {}
-  virtual void OnTriggerStay(Collider& /*other*/) {}
+  // The base version marks the component as not wanting it: a body in a volume is told every
+  // physics step, and most of its components have nothing to do with that.
+  virtual void OnTriggerStay(Collider& /*other*/) { hooks_ &= ~kTriggerStayHook; }
   virtual void OnTriggerExit(Collider& /*other*/) {}
 
   // What the content checker should report about this component's set-up (a missing child,
   // trigger or sound name), one message each. Called on loaded, not yet woken objects.
   virtual void checkContent(std::vector<std::string>& /*problems*/) const {}
+
+  // False once the base OnTriggerStay has run: the class does not override it.
+  bool wantsTriggerStay() const { return hooks_ & kTriggerStayHook; }
 
  private:
   friend class World;
@@ -79,6 +84,7 @@ class Component : public Lifetime {
   static constexpr std::uint8_t kUpdateHook = 1;
   static constexpr std::uint8_t kFixedUpdateHook = 2;
   static constexpr std::uint8_t kLateUpdateHook = 4;
+  static constexpr std::uint8_t kTriggerStayHook = 8;
 
   GameObject* object_ = nullptr;
   bool enabled_ = true;
@@ -88,7 +94,7 @@ class Component : public Lifetime {
   bool startQueued_ = false;
   bool destroyed_ = false;
   bool ticking_ = false;  // started and enable-notified: receives the per-frame hooks
-  std::uint8_t hooks_ = kUpdateHook | kFixedUpdateHook | kLateUpdateHook;
+  std::uint8_t hooks_ = kUpdateHook | kFixedUpdateHook | kLateUpdateHook | kTriggerStayHook;
   int sequenceCount_ = 0;
 };
 

@@ -140,14 +140,15 @@ class GameObject : public Lifetime {
   bool persistent_ = false;  // survives scene changes (roots only)
   std::int64_t copyNumber_ = 0;
   GameObject* parent_ = nullptr;
+  // Only the written object is stamped, not what it holds: agents move every frame and carry
+  // a dozen objects each, while a reader walks up the few parents it has. Beside the parent and
+  // the destroy flag, so that such a walk finds all three within a few bytes.
+  std::uint64_t poseStamp_ = 0;
   std::vector<std::unique_ptr<GameObject>> children_;
   std::vector<std::unique_ptr<Component>> components_;
   glm::vec3 localPosition_{0.0f};
   glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 localScale_{1.0f};
-  // Only the written object is stamped, not what it holds: agents move every frame and carry
-  // a dozen objects each, while a reader walks up the few parents it has.
-  std::uint64_t poseStamp_ = 0;
   const std::uint64_t* poseClock_;
 
   void touchPose() { poseStamp_ = *poseClock_; }

@@ -287,3 +287,86 @@ INSTANTIATE_TEST_SUITE_P(Ways, StartingAPair, ::testing::ValuesIn(kStartCases),
 
 }  // namespace
 }  // namespace tw::testing
+
+namespace tw::testing {
+namespace {
+
+// A body standing inside a volume hears a stay every step; these change the volume, the body's
+// shape or the volume's parent, and nothing else moves.
+struct LeaveCase {
+  const char* name;
+  std::function<void(TriggerFixture&)> change;
+};
+
+void PrintTo(const LeaveCase& c, std::ostream* os) { *os << c.name; }
+
+Collider& leaving(TriggerFixture& f) { return *f.world.find("Area/Station")->getComponent<Collider>(); }
+
+const LeaveCase kLeaveCases[] = {
+    {"the volume moved off the body",
+     [](TriggerFixture& f) {
+       f.world.find("Area/Station")->setPosition({3, 0, 0});
+     }},
+    {"the volume's parent moved off the body",
+     [](TriggerFixture& f) {
+       f.world.find("Area")->setPosition({0, 0, 3});
+     }},
+    {"the volume shrunk away from the body",
+     [](TriggerFixture& f) { dynamic_cast<BoxCollider&>(leaving(f)).size = glm::vec3(0.4f); }},
+    {"the volume's centre moved off the body",
+     [](TriggerFixture& f) {
+       leaving(f).center = {-2.5f, 0, 0};
+     }},
+    {"the volume turned from the body",
+     [](TriggerFixture& f) {
+       f.world.find("Area/Station")->setEulerAngles({0, 90, 0});
+     }},
+    {"the body's sphere shrunk off the volume's face",
+     [](TriggerFixture& f) { f.world.find("Walker")->getComponent<SphereCollider>()->radius = 0.1f; }},
+};
+
+struct LeavingAPair : TriggerFixture, ::testing::WithParamInterface<LeaveCase> {};
+
+TEST_P(LeavingAPair, endsWithAnExitAtTheNextStepThoughTheBodyStoodStill) {
+  // A long thin volume under a parent; the body touches its +X end.
+  volume("Station", {0, 0, 0}, &world.createObject("Area"), {2.0f, 0.5f, 0.5f});
+  body("Walker", {1.3f, 0, 0});
+  ASSERT_EQ(steps(3), (Log{"Walker enter Station", "Walker stay Station", "Walker stay Station"}));
+  GetParam().change(*this);
+  EXPECT_EQ(steps(), Log{"Walker exit Station"});
+  EXPECT_EQ(steps(2), Log{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, LeavingAPair, ::testing::ValuesIn(kLeaveCases),
+                         [](const ::testing::TestParamInfo<LeaveCase>& info) {
+                           std::string name;
+                           for (const char* p = info.param.name; *p; ++p)
+                             name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+                           return name;
+                         });
+
+// Hears enters and exits only; its class leaves OnTriggerStay as the base has it.
+class EnterExitOnly : public Component {
+  TW_COMPONENT(EnterExitOnly)
+  std::vector<std::string>* log = nullptr;
+  void OnTriggerEnter(Collider& volume) override { log->push_back("enter " + volume.gameObject().name()); }
+  void OnTriggerExit(Collider& volume) override { log->push_back("exit " + volume.gameObject().name()); }
+};
+
+TEST_F(TriggerEvents, aComponentWithoutAStayHookStillHearsEntersAndExitsBesideOneWithIt) {
+  volume("Station", {0, 0, 0});
+  volume("Far", {10, 0, 0});
+  GameObject& walker = world.createObject("Walker");
+  walker.addComponent<EnterExitOnly>().log = &log;
+  addConfigured<SphereCollider>(walker, [](SphereCollider&) {});
+  recorder(walker);
+  walker.addComponent<EnterExitOnly>().log = &log;
+  EXPECT_EQ(steps(3), (Log{"enter Station", "Walker enter Station", "enter Station", "Walker stay Station",
+                           "Walker stay Station"}));
+  walker.setPosition({10, 0, 0});
+  EXPECT_EQ(steps(2), (Log{"exit Station", "Walker exit Station", "exit Station", "enter Far",
+                           "Walker enter Far", "enter Far", "Walker stay Far"}));
+}
+
+}  // namespace
+}  // namespace tw::testing
