@@ -174,8 +174,12 @@ void SceneRenderer::draw(const DrawList& list, int width, int height) {
       // it otherwise is drawn and only the depth is cleared. The stencil goes with the depth
       // (when the screen has one at all), so the two clear as one word instead of the depth bits
       // being masked out of every pixel.
-      backdrop = findBackdrop(list, view);
-      const bool covered = backdrop || coveringFace(list, view);
+      // A ground partly far enough for the haze is the clear colour all the same, and only its
+      // hazed part is drawn (hazedBackdrop_): on the farm that is a strip along the top of the
+      // screen instead of the whole screen.
+      backdrop = coveringFace(list, view);
+      hazedBackdrop_ = backdrop && !showsUnhazed(*backdrop, view);
+      const bool covered = backdrop != nullptr;
       Color clear = view.clearColor;
       if (backdrop) {
         const glm::vec3 ground = backdropColor(*backdrop);
@@ -302,6 +306,7 @@ void SceneRenderer::setViewUniforms(const ViewSetup& view) {
   lit_.set("uEye", view.eye);
   lit_.set("uViewForward", view.forward);
   lit_.set("uFogColor", glm::vec3(rgb(view.clearColor)));
+  lit_.set("uNearCut", -kNoClip);
 }
 
 void SceneRenderer::drawView(const DrawList& list, const ViewSetup& view, const DrawItem* backdrop) {
@@ -325,6 +330,20 @@ void SceneRenderer::drawView(const DrawList& list, const ViewSetup& view, const 
     if (item->mesh == MeshShape::Plane) glDisable(GL_CULL_FACE);
     drawItem(*item, list.time);
     if (item->mesh == MeshShape::Plane) glEnable(GL_CULL_FACE);
+  }
+  if (backdrop && hazedBackdrop_) {
+    // Nearer than the haze starts the ground's colour is the clear colour; beyond, it is drawn,
+    // last as the lowest floor, cut where the haze starts. What lies below its top is cut away
+    // there too.
+    glDisable(GL_CULL_FACE);
+    use(lit_);
+    lit_.set("uNearCut", sunlight::kHazeStart);
+    glEnable(GL_CLIP_DISTANCE1);
+    drawItem(*backdrop, list.time);
+    glDisable(GL_CLIP_DISTANCE1);
+    use(lit_);
+    lit_.set("uNearCut", -kNoClip);
+    glEnable(GL_CULL_FACE);
   }
 
   glEnable(GL_BLEND);

@@ -69,6 +69,7 @@ class SceneRenderer {
   std::vector<QuadVertex> quads_;
   glm::vec4 veil_{0, 0, 0, 1};  // the frame's screen veil as the shaders take it
   float clipHeight_ = -1e30f;   // below it nothing is drawn while GL_CLIP_DISTANCE0 is on
+  bool hazedBackdrop_ = false;  // the first view's backdrop shows hazed in part: that part is drawn
   bool depthSlices_ = false;
   int slice_ = 0;               // the slice of the depth range the next frame draws into
   glm::ivec2 depthSize_{0, 0};  // of the depth buffer when it was last cleared

@@ -45,6 +45,9 @@ uniform vec3 uSun;
 uniform vec3 uEye;
 uniform vec3 uViewForward;
 uniform int uTwoSided;
+// While GL_CLIP_DISTANCE1 is on, nothing nearer along the view than this is drawn (the ground's
+// part that shows as the clear colour).
+uniform float uNearCut;
 out vec3 vColor;
 out float vDepth;
 void main() {
@@ -60,6 +63,7 @@ void main() {
   vDepth = dot(world.xyz - uEye, uViewForward);
   gl_Position = uViewProjection * world;
   gl_ClipDistance[0] = world.y - uClipHeight;
+  gl_ClipDistance[1] = vDepth - uNearCut;
 }
 )";
 
