@@ -62,7 +62,8 @@ class SceneRenderer {
   const ViewSetup* view_ = nullptr;  // the view being drawn, with its viewport's height
   float viewHeight_ = 0;
   glm::vec2 viewportSize_{0.0f};
-  Program lit_, ring_, water_, shadow_, particle_, text_;
+  // unhazedLit_: Standard for a mesh wholly nearer than the haze starts (isUnhazed).
+  Program lit_, unhazedLit_, ring_, water_, shadow_, particle_, text_;
   const Program* current_ = nullptr;  // the program last made current here, within a frame
   GLuint quadVao_ = 0, quadVbo_ = 0, quadEbo_ = 0;
   std::size_t quadCapacity_ = 0;
