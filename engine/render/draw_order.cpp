@@ -115,6 +115,15 @@ const DrawItem* findBackdrop(const DrawList& list, const ViewSetup& view) {
   return face && showsUnhazed(*face, view) ? face : nullptr;
 }
 
+bool isUnhazed(const DrawItem& item, const ViewSetup& view) {
+  // Depth along the view is affine: its largest over the box is at the corner farthest along
+  // the view.
+  const glm::vec3 centre = 0.5f * (item.boundsMin + item.boundsMax);
+  const glm::vec3 half = 0.5f * (item.boundsMax - item.boundsMin);
+  return glm::dot(centre - view.eye, view.forward) + glm::dot(half, glm::abs(view.forward)) <
+         sunlight::kHazeStart;
+}
+
 glm::vec3 backdropColor(const DrawItem& item) {
   return glm::vec3(item.color.r, item.color.g, item.color.b) * sunlight::lightOn({0, 1, 0}) +
          glm::vec3(item.emission.r, item.emission.g, item.emission.b);

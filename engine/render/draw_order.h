@@ -46,6 +46,10 @@ bool showsUnhazed(const DrawItem& face, const ViewSetup& view);
 // The colour of such an item's top face: lit from straight above, with its emission.
 glm::vec3 backdropColor(const DrawItem& item);
 
+// True when all of the item's box of bounds lies nearer along the view than the haze starts: its
+// pixels need no haze, which a software rasterizer then spares each of them.
+bool isUnhazed(const DrawItem& item, const ViewSetup& view);
+
 void orderOpaque(std::vector<const DrawItem*>& items, glm::vec3 eye);
 void orderTransparent(std::vector<const DrawItem*>& items, glm::vec3 eye);
 

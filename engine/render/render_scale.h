@@ -9,10 +9,11 @@
 namespace tw {
 
 // What "automatic" (a requested scale of 0) gives on a software rasterizer; a GPU draws whole.
-// Whole for now: on llvmpipe with two cores the scaling up is a pass over the whole screen that
-// costs about 4 ms a frame, as much as drawing the farm at 0.6 saves (bench_render, bot play:
-// 13.5 ms at 0.6, 13.8 ms whole; the start screen 14.7 against 12.4). A smaller picture pays
-// only where the world's pixels cost more than that pass: choose one with --render-scale.
+// Whole: on llvmpipe the smaller picture must be finished before it is scaled up, which splits
+// the frame's rasterizing in two with the main thread waiting between, and the scaling up reads
+// texels for every pixel of the screen; with the ground drawn as the clear colour the world's
+// own pixels are too few to pay for that (docs/engine/render.md, "What a frame costs"). A
+// smaller picture pays only where the world's pixels cost more: choose one with --render-scale.
 inline constexpr float kSoftwareRenderScale = 1.0f;
 inline constexpr float kMinRenderScale = 0.25f;
 

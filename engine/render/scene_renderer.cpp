@@ -99,6 +99,17 @@ bool SceneRenderer::init(const std::string& fontFile, std::string& error) {
                           {shadow_, shaders::kQuadVertex, shaders::kShadowFragment, "shadow"},
                           {particle_, shaders::kQuadVertex, shaders::kParticleFragment, "particle"},
                           {text_, shaders::kQuadVertex, shaders::kTextFragment, "label"}};
+  // The unhazed variant of the lit vertex shader: the same source with UNHAZED defined after
+  // its first line.
+  std::string unhazedVertex = shaders::kLitVertex;
+  unhazedVertex.insert(unhazedVertex.find('\n') + 1, shaders::kUnhazedDefine);
+  {
+    std::string why;
+    if (!unhazedLit_.build(unhazedVertex.c_str(), shaders::kUnhazedLitFragment, why)) {
+      error = "the unhazed Standard shader: " + why;
+      return false;
+    }
+  }
   for (const Build& b : builds) {
     std::string why;
     if (!b.program.build(b.vertex, b.fragment, why)) {
@@ -174,8 +185,12 @@ void SceneRenderer::draw(const DrawList& list, int width, int height) {
       // it otherwise is drawn and only the depth is cleared. The stencil goes with the depth
       // (when the screen has one at all), so the two clear as one word instead of the depth bits
       // being masked out of every pixel.
-      backdrop = findBackdrop(list, view);
-      const bool covered = backdrop || coveringFace(list, view);
+      // A ground partly far enough for the haze is the clear colour all the same, and only its
+      // hazed part is drawn (hazedBackdrop_): on the farm that is a strip along the top of the
+      // screen instead of the whole screen.
+      backdrop = coveringFace(list, view);
+      hazedBackdrop_ = backdrop && !showsUnhazed(*backdrop, view);
+      const bool covered = backdrop != nullptr;
       Color clear = view.clearColor;
       if (backdrop) {
         const glm::vec3 ground = backdropColor(*backdrop);
@@ -215,7 +230,7 @@ void SceneRenderer::drawItem(const DrawItem& item, double time) {
   const glm::mat3 linear(item.model);
   // A mesh scaled flat to nothing has no normals to speak of and covers no pixels.
   if (!hasVolume(item)) return;
-  Program* program = &lit_;
+  Program* program = view_ && isUnhazed(item, *view_) ? &unhazedLit_ : &lit_;
   if (item.shader == ShaderKind::Ring) program = &ring_;
   if (item.shader == ShaderKind::Water) program = &water_;
   use(*program);
@@ -287,21 +302,24 @@ void SceneRenderer::use(const Program& program) {
 }
 
 void SceneRenderer::setViewUniforms(const ViewSetup& view) {
-  for (Program* program : {&lit_, &ring_, &water_, &shadow_, &particle_, &text_}) {
+  for (Program* program : {&lit_, &unhazedLit_, &ring_, &water_, &shadow_, &particle_, &text_}) {
     use(*program);
     program->set("uViewProjection", view.viewProjection());
     program->set("uVeil", veil_);
     program->set("uClipHeight", clipHeight_);
   }
-  use(lit_);
-  lit_.set("uToSun", sunlight::kToSun);
-  lit_.set("uAmbientFromBelow", sunlight::kAmbientFromBelow);
-  lit_.set("uAmbientFromAbove", sunlight::kAmbientFromAbove);
-  lit_.set("uSun", sunlight::kSun);
-  lit_.set("uHaze", glm::vec3(sunlight::kHazeStart, sunlight::kHazeFull, sunlight::kHazeMost));
-  lit_.set("uEye", view.eye);
-  lit_.set("uViewForward", view.forward);
-  lit_.set("uFogColor", glm::vec3(rgb(view.clearColor)));
+  for (Program* lit : {&lit_, &unhazedLit_}) {
+    use(*lit);
+    lit->set("uToSun", sunlight::kToSun);
+    lit->set("uAmbientFromBelow", sunlight::kAmbientFromBelow);
+    lit->set("uAmbientFromAbove", sunlight::kAmbientFromAbove);
+    lit->set("uSun", sunlight::kSun);
+    lit->set("uHaze", glm::vec3(sunlight::kHazeStart, sunlight::kHazeFull, sunlight::kHazeMost));
+    lit->set("uEye", view.eye);
+    lit->set("uViewForward", view.forward);
+    lit->set("uFogColor", glm::vec3(rgb(view.clearColor)));
+    lit->set("uNearCut", -kNoClip);
+  }
 }
 
 void SceneRenderer::drawView(const DrawList& list, const ViewSetup& view, const DrawItem* backdrop) {
@@ -325,6 +343,20 @@ void SceneRenderer::drawView(const DrawList& list, const ViewSetup& view, const 
     if (item->mesh == MeshShape::Plane) glDisable(GL_CULL_FACE);
     drawItem(*item, list.time);
     if (item->mesh == MeshShape::Plane) glEnable(GL_CULL_FACE);
+  }
+  if (backdrop && hazedBackdrop_) {
+    // Nearer than the haze starts the ground's colour is the clear colour; beyond, it is drawn,
+    // last as the lowest floor, cut where the haze starts. What lies below its top is cut away
+    // there too.
+    glDisable(GL_CULL_FACE);
+    use(lit_);
+    lit_.set("uNearCut", sunlight::kHazeStart);
+    glEnable(GL_CLIP_DISTANCE1);
+    drawItem(*backdrop, list.time);
+    glDisable(GL_CLIP_DISTANCE1);
+    use(lit_);
+    lit_.set("uNearCut", -kNoClip);
+    glEnable(GL_CULL_FACE);
   }
 
   glEnable(GL_BLEND);

@@ -62,13 +62,15 @@ class SceneRenderer {
   const ViewSetup* view_ = nullptr;  // the view being drawn, with its viewport's height
   float viewHeight_ = 0;
   glm::vec2 viewportSize_{0.0f};
-  Program lit_, ring_, water_, shadow_, particle_, text_;
+  // unhazedLit_: Standard for a mesh wholly nearer than the haze starts (isUnhazed).
+  Program lit_, unhazedLit_, ring_, water_, shadow_, particle_, text_;
   const Program* current_ = nullptr;  // the program last made current here, within a frame
   GLuint quadVao_ = 0, quadVbo_ = 0, quadEbo_ = 0;
   std::size_t quadCapacity_ = 0;
   std::vector<QuadVertex> quads_;
   glm::vec4 veil_{0, 0, 0, 1};  // the frame's screen veil as the shaders take it
   float clipHeight_ = -1e30f;   // below it nothing is drawn while GL_CLIP_DISTANCE0 is on
+  bool hazedBackdrop_ = false;  // the first view's backdrop shows hazed in part: that part is drawn
   bool depthSlices_ = false;
   int slice_ = 0;               // the slice of the depth range the next frame draws into
   glm::ivec2 depthSize_{0, 0};  // of the depth buffer when it was last cleared

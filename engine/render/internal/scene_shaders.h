@@ -45,6 +45,10 @@ uniform vec3 uSun;
 uniform vec3 uEye;
 uniform vec3 uViewForward;
 uniform int uTwoSided;
+uniform vec4 uVeil;  // the screen veil: rgb its colour times its alpha, w 1 - alpha
+// While GL_CLIP_DISTANCE1 is on, nothing nearer along the view than this is drawn (the ground's
+// part that shows as the clear colour).
+uniform float uNearCut;
 out vec3 vColor;
 out float vDepth;
 void main() {
@@ -57,9 +61,14 @@ void main() {
   vec3 ambient = mix(uAmbientFromBelow, uAmbientFromAbove, n.y * 0.5 + 0.5);
   vec3 light = ambient + uSun * sun;
   vColor = uColor.rgb * light + uEmission;
+#ifdef UNHAZED
+  // The veil is affine, so it may be laid on the corners' colours before they are interpolated.
+  vColor = vColor * uVeil.w + uVeil.rgb;
+#endif
   vDepth = dot(world.xyz - uEye, uViewForward);
   gl_Position = uViewProjection * world;
   gl_ClipDistance[0] = world.y - uClipHeight;
+  gl_ClipDistance[1] = vDepth - uNearCut;
 }
 )";
 
@@ -75,6 +84,16 @@ void main() {
   fragColor = vec4(mix(vColor, uFogColor, smoothstep(uHaze.x, uHaze.y, vDepth) * uHaze.z), uAlpha);
   fragColor.rgb = fragColor.rgb * uVeil.w + uVeil.rgb;
 }
+)";
+
+// A mesh wholly nearer than the haze starts, from kLitVertex with UNHAZED defined: its colour,
+// veil and all, comes from the corners, and a pixel only writes it.
+inline constexpr const char* kUnhazedDefine = "#define UNHAZED\n";
+inline constexpr const char* kUnhazedLitFragment = R"(#version 330 core
+in vec3 vColor;
+uniform float uAlpha;
+out vec4 fragColor;
+void main() { fragColor = vec4(vColor, uAlpha); }
 )";
 
 // A progress ring on a flat mesh: "_Arc1" degrees filled clockwise from the mesh's +Z, the rest

@@ -7,6 +7,8 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <string>
 
+#include "engine/render/sunlight.h"
+
 namespace tw {
 namespace {
 
@@ -195,6 +197,34 @@ TEST(Backdrop, isTheHighestFaceFillingTheViewWhileItShowsUnhazed) {
   const glm::vec3 colour = backdropColor(list.items[1]);
   EXPECT_GT(colour.g, colour.r);
   EXPECT_GT(colour.g, colour.b);
+}
+
+// A mesh drawn without haze only when every corner of its box lies nearer along the view than the
+// haze starts: its farthest corner decides, whichever way the view looks.
+TEST(Unhazed, isAMeshWhoseFarthestCornerIsNearerThanTheHazeStarts) {
+  ViewSetup view = defaultViewSetup(16.0f / 9.0f);
+  view.eye = {0, 0, 0};
+  const float start = sunlight::kHazeStart;
+  struct Case {
+    const char* what;
+    glm::vec3 forward;
+    glm::vec3 min, max;
+    bool unhazed;
+  };
+  const Case cases[] = {
+      {"a crate close by", {0, 0, 1}, {-1, 0, 9}, {1, 2, 11}, true},
+      {"a crate just short of the haze", {0, 0, 1}, {-1, 0, start - 2.1f}, {1, 2, start - 0.1f}, true},
+      {"a long floor reaching into it", {0, 0, 1}, {-1, 0, 5}, {1, 0.1f, start + 1}, false},
+      {"a crate deep in it", {0, 0, 1}, {-1, 0, 100}, {1, 2, 102}, false},
+      {"behind the eye", {0, 0, 1}, {-1, 0, -300}, {1, 2, -298}, true},
+      // Looking along the diagonal: the centre is nearer than the haze but a corner is not.
+      {"wide across a diagonal view", glm::normalize(glm::vec3(1, 0, 1)), {20, 0, 20}, {40, 1, 40}, false},
+      {"small on a diagonal view", glm::normalize(glm::vec3(1, 0, 1)), {20, 0, 20}, {21, 1, 21}, true},
+  };
+  for (const Case& c : cases) {
+    view.forward = c.forward;
+    EXPECT_EQ(isUnhazed(boxBetween(c.min, c.max), view), c.unhazed) << c.what;
+  }
 }
 
 }  // namespace

@@ -344,6 +344,48 @@ TEST_F(Window, AGroundFillingTheViewLooksTheSameAsTheGroundDrawn) {
   }
 }
 
+// Looking out low over a wide meadow, its far part lies in the haze: the near part is the clear
+// colour, the hazed part is drawn beyond where the haze starts, and a post sunk into the ground
+// shows only above it, near and far, as with the whole ground drawn.
+TEST_F(Window, AGroundReachingIntoTheHazeLooksTheSameAsTheGroundDrawn) {
+  world.find("Ground")->setActive(false);
+  MeshRenderer& meadow = testing::addMesh(world, "Meadow", MeshShape::Box, {0, -0.05f, 0}, {600, 0.1f, 600},
+                                          {0.52f, 0.79f, 0.35f, 1});
+  testing::addMesh(world, "NearPost", MeshShape::Box, {-2, -1.5f, 2}, {0.6f, 4, 0.6f}, {0.9f, 0.2f, 0.2f, 1});
+  testing::addMesh(world, "FarPost", MeshShape::Box, {4, -3, 100}, {3, 8, 3}, {0.9f, 0.2f, 0.2f, 1});
+  // Tilted down just enough that the whole view still comes down onto the meadow.
+  yard.camera->setPosition({0, 4, -10});
+  yard.camera->lookAt({0, 0, 0.42f});
+  frames(2);
+  const testing::PngImage asClear = screenshot("hazed_clear");
+  meadow.gameObject().setLocalEulerAngles({0, 0.05f, 0});
+  frames(1);
+  const testing::PngImage asMesh = screenshot("hazed_mesh");
+  ASSERT_EQ(asClear.width, asMesh.width);
+
+  const ViewSetup view = cameraSetup(*yard.camera->getComponent<CameraView>(),
+                                     static_cast<float>(asClear.width) / static_cast<float>(asClear.height));
+  const glm::vec2 size(asClear.width, asClear.height);
+  auto around = [&](const testing::PngImage& image, glm::vec3 at) {
+    const auto p = worldToScreen(view, at, size);
+    const bool inside = p && p->x >= 2 && p->y >= 2 && p->x + 2 <= size.x && p->y + 2 <= size.y;
+    EXPECT_TRUE(inside) << "at " << at.x << ", " << at.y << ", " << at.z;
+    if (!inside) return glm::vec3(-1);
+    const int x = static_cast<int>(p->x), y = static_cast<int>(p->y);
+    return image.mean(x - 2, y - 2, x + 2, y + 2);
+  };
+  const glm::vec3 nearGrass(-4, 0, 0), farGrass(-12, 0, 100);
+  // Grass near and far (hazed), each post's base, and the ground just in front of each post
+  // (where its buried part would show if it were not cut away).
+  for (glm::vec3 at : {nearGrass, farGrass, glm::vec3(-2, 0.1f, 1.65f), glm::vec3(-2, -0.3f, 1.6f),
+                       glm::vec3(4, 0.5f, 98.3f), glm::vec3(4, -1.0f, 98.2f)}) {
+    const glm::vec3 a = around(asClear, at), b = around(asMesh, at);
+    EXPECT_LT(glm::length(a - b), 0.02f) << "at " << at.x << ", " << at.y << ", " << at.z;
+  }
+  // The far grass is hazed, so the haze is drawn at all.
+  EXPECT_GT(glm::length(around(asMesh, farGrass) - around(asMesh, nearGrass)), 0.05f);
+}
+
 // A see-through mat is one sheet of its colour, blended once by its alpha, whatever it lies on:
 // the bare ground (drawn as the clear colour) or a floor its bottom is sunk into. Its colour as an
 // opaque mat and the surface under it give what each must show. A mirrored box shows its outside
