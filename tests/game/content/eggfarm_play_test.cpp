@@ -32,8 +32,10 @@ class EggFarmPlay : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     save = freshDir("eggfarm_play") / "save.db";
-    // From the start-up scene, which loads the egg farm: the way the game starts.
-    first = play("--level startup --seconds 108 --save " + quote(save.string()) + " --script " +
+    // From the start-up scene, which loads the egg farm: the way the game starts. Three loads
+    // reach the shelf: two customers may share the first ten eggs so that neither has the five
+    // to seven it wants, and the third lets one of them pay whichever way the eggs went.
+    first = play("--level startup --seconds 113 --save " + quote(save.string()) + " --script " +
                      scriptFile("first_sale.json"),
                  kWatches);
   }
