@@ -29,9 +29,10 @@ constexpr int kMaxTemplateDepth = 16;
 // Limits that keep a hostile file from exhausting the stack, the memory or the patience of the
 // checker. The template depth alone limits nesting, not copies: a template that includes itself
 // twice would make 2^16 copies, so the objects of one build are counted too. A shipped level
-// has a few hundred objects and is nested about a dozen deep.
+// has one to two thousand objects and is nested about a dozen deep; the staff benchmark's forty
+// wards of a first-aid room come to about 25,000.
 constexpr int kMaxObjectDepth = 64;  // objects inside objects, through templates too
-constexpr int kMaxObjects = 20000;
+constexpr int kMaxObjects = 50000;
 constexpr std::size_t kMaxProblems = 200;
 const JsonLimits kContentLimits{std::size_t{8} << 20, 64};
 

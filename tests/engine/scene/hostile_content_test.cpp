@@ -146,14 +146,17 @@ TEST_F(HostileContent, theKnownCrashesAreProblemLinesNamingFileObjectAndField) {
 }
 
 TEST_F(HostileContent, templatesThatMultiplyWithoutACycleStopAtTheObjectLimitQuickly) {
-  // Fifteen files, each including the next twice: 2^15 copies, under the depth limit and with no
-  // file including itself; only counting the objects stops it.
+  // Fifteen files, each including the next three times: 3^14 copies, under the depth limit and
+  // with no file including itself; only counting the objects stops it.
   constexpr int kFiles = 15;
   for (int i = 1; i <= kFiles; ++i) {
     const std::string next = "templates/t" + std::to_string(i + 1) + ".json";
-    const std::string children = i < kFiles ? R"({"name": "a", "template": ")" + next +
-                                                  R"("}, {"name": "b", "template": ")" + next + "\"}"
-                                            : std::string();
+    std::string children;
+    for (const char* name : {"a", "b", "c"}) {
+      if (i == kFiles) break;
+      if (!children.empty()) children += ", ";
+      children += std::string(R"({"name": ")") + name + R"(", "template": ")" + next + "\"}";
+    }
     write("templates/t" + std::to_string(i) + ".json",
           R"({"objects": [{"name": "T", "children": [)" + children + "]}]}");
   }
@@ -161,7 +164,7 @@ TEST_F(HostileContent, templatesThatMultiplyWithoutACycleStopAtTheObjectLimitQui
   const auto problems = problemsOf(R"({"objects": [{"name": "A", "template": "templates/t1.json"}]})");
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
   ASSERT_EQ(problems.size(), 1u) << ::testing::PrintToString(problems);
-  EXPECT_NE(problems[0].find("more than 20000 objects"), std::string::npos) << problems[0];
+  EXPECT_NE(problems[0].find("more than 50000 objects"), std::string::npos) << problems[0];
 }
 
 TEST_F(HostileContent, objectsNestedThroughTemplatesStopAtTheDepthLimit) {
