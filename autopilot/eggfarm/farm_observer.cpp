@@ -28,6 +28,17 @@ bool isLaidEgg(const GameObject& o) {
   return egg && egg->isSliding();
 }
 
+// Customers are copies of one template whose component is an EggCustomer itself, never a kind
+// of one: its type record tells it apart without a cast through every component of every object
+// that stands beside the manager.
+EggCustomer* customerOf(const GameObject& o, const TypeInfo& customerType) {
+  for (std::size_t i = 0; i < o.componentCount(); ++i) {
+    Component& c = o.componentAt(i);
+    if (&c.typeInfo() == &customerType) return static_cast<EggCustomer*>(&c);
+  }
+  return nullptr;
+}
+
 bool isUnlocked(World& world, const ObjectLock& lock) {
   // The lock's own record; an inactive lock has not read its key yet and is locked.
   return !lock.dataKey.empty() && world.prefs().getInt(lock.dataKey) == 1;
@@ -152,9 +163,10 @@ void FarmObserver::lookAtCustomers(FarmView& view) {
   const GameObject* parent = manager->gameObject().parent();
   World& world = view.world();
   const std::size_t n = parent ? parent->childCount() : world.rootCount();
+  const TypeInfo& customerType = typeInfoOf<EggCustomer>();
   for (std::size_t i = 0; i < n; ++i) {
     GameObject& o = parent ? *parent->child(i) : world.root(i);
-    EggCustomer* customer = o.getComponent<EggCustomer>();
+    EggCustomer* customer = customerOf(o, customerType);
     if (!customer || !o.activeInHierarchy()) continue;
     auto it = std::find_if(customers_.begin(), customers_.end(),
                            [&](const Customer& c) { return c.key == customer; });

@@ -13,6 +13,7 @@
 #include "engine/nav/nav_mesh_cache.h"
 #include "engine/nav/nav_mesh_obstacle.h"
 #include "engine/nav/nav_surface.h"
+#include "engine/nav/nearest_points.h"
 #include "engine/world/world.h"
 
 namespace tw {
@@ -62,7 +63,9 @@ void eraseRef(std::vector<Ref<T>>& list, const T* item) {
 
 }  // namespace
 
-NavService::NavService() : cache_(std::make_unique<NavMeshCache>(NavMeshCache::defaultDir())) {}
+NavService::NavService()
+    : cache_(std::make_unique<NavMeshCache>(NavMeshCache::defaultDir())),
+      targets_(std::make_unique<NearestPoints>(kTargetExtents)) {}
 NavService::~NavService() = default;
 
 // --- Mesh -----------------------------------------------------------------------------------
@@ -134,6 +137,7 @@ void NavService::buildNow() {
   occupied_ = 0;
   crowd_.reset();
   mesh_.reset();
+  targets_->forget();
   source_ = MeshSource::None;
   if (!world_) return;
 
@@ -305,7 +309,7 @@ bool NavService::setDestination(NavMeshAgent& agent, glm::vec3 target) {
   if (quality_.keepWalkToSameDestination && target == agent.requested_ && walkingTo(agent)) return true;
   if (agent.slot_ < 0 && !agent.held_) joinAgent(agent);
   if (agent.slot_ < 0 && !agent.held_) return false;  // its object is not on the mesh
-  const auto at = mesh_->nearest(target, kTargetExtents);
+  const auto at = targets_->find(*mesh_, target);
   if (!at) return false;
   agent.destination_ = at->position;
   agent.requested_ = target;
@@ -528,7 +532,7 @@ glm::vec3 NavService::moveAlongSurface(glm::vec3 from, glm::vec3 desiredTo) {
 std::vector<glm::vec3> NavService::findPath(glm::vec3 from, glm::vec3 to) {
   if (!ensureMesh()) return {};
   const auto start = mesh_->nearest(from, kPlaceExtents);
-  const auto end = mesh_->nearest(to, kTargetExtents);
+  const auto end = targets_->find(*mesh_, to);
   if (!start || !end) return {};
   bool complete = false;
   const auto corridor = mesh_->findCorridor(*start, *end, complete);

@@ -29,6 +29,7 @@ struct NavBox;
 struct CrowdMember;
 class NavMeshAgent;
 class NavMeshObstacle;
+class NearestPoints;
 
 struct NavBuildSettings {
   float agentRadius = 0.35f;  // the walkable area keeps this far from blockers and edges
@@ -133,7 +134,8 @@ class NavService : public WorldService {
   bool dirty_ = false;
   std::unique_ptr<NavMesh> mesh_;
   std::unique_ptr<NavCrowd> crowd_;
-  int capacity_ = 32;  // doubles when the crowd is full
+  std::unique_ptr<NearestPoints> targets_;  // nearest points within kTargetExtents, for mesh_
+  int capacity_ = 32;                       // doubles when the crowd is full
   int occupied_ = 0;
   std::vector<Ref<NavMeshAgent>> agents_;        // active and enabled, in order of enabling
   std::vector<Ref<NavMeshObstacle>> obstacles_;  // active and enabled, in order of enabling

@@ -83,6 +83,27 @@ TEST_F(MeshFixture, noPathIsReportedToAFloorThatIsNotConnected) {
   EXPECT_TRUE(nav.findPath({-5, 0, 0}, {100, 0, 100}).empty());
 }
 
+TEST_F(MeshFixture, aRebuiltMeshAnswersAnEndAskedAboutBefore) {
+  // Asked before and after the rebuild, so that an answer kept from the old mesh would show.
+  const glm::vec3 from{-5, 0, 0};
+  const glm::vec3 boxed{6, 0, -6};
+  const glm::vec3 offTheFloor{16, 0, 0};
+  ASSERT_FALSE(nav.findPath(from, boxed).empty());
+  EXPECT_LT(flatDistance(nav.findPath(from, boxed).back(), boxed), 1e-3);
+  EXPECT_TRUE(nav.findPath(from, offTheFloor).empty());
+
+  blocker(boxed, {2, 1.5f, 2});
+  floor({15, 0, 0}, {4, 4});
+  ASSERT_TRUE(nav.rebuild());
+  const auto aroundTheBox = nav.findPath(from, boxed);
+  ASSERT_FALSE(aroundTheBox.empty());
+  EXPECT_GT(flatDistance(aroundTheBox.back(), boxed), 1.0f + kRadius - 0.05f);
+  // An end that had no mesh near it now lies on a floor of its own.
+  const auto onTheNewFloor = nav.findPath({15, 0, 0}, offTheFloor);
+  ASSERT_FALSE(onTheNewFloor.empty());
+  EXPECT_LT(flatDistance(onTheNewFloor.back(), offTheFloor), 1e-3);
+}
+
 struct MoveCase {
   const char* name;
   glm::vec3 from, desiredTo;
