@@ -25,9 +25,8 @@ using testing::CommandResult;
 using testing::PngImage;
 using testing::quote;
 
-using testing::kNoWindow;
-using testing::otherDriver;
-using testing::windowPrefix;
+using testing::runInWindow;
+using testing::WindowOutcome;
 
 struct Box {
   int x0, y0, x1, y1;
@@ -64,18 +63,17 @@ PngImage farmShot(const std::string& driver, const Scratch& scratch, const std::
   const std::string shot = scratch.file(name + ".png");
   const std::string args = "play --level eggfarm --save " + quote(save) + " --script " + quote(scriptFile) +
                            " --screenshot " + quote(shot) + " --after " + std::to_string(after);
-  const std::string prefix = windowPrefix(driver);
-  CommandResult r =
-      prefix.empty() ? CommandResult{kNoWindow, "", "xvfb-run is not installed\n"} : shipped(prefix, args);
-  if (r.exitCode == kNoWindow) {
-    const std::string other = windowPrefix(otherDriver(driver));
-    const CommandResult fallback = other.empty() ? CommandResult{kNoWindow, "", ""} : shipped(other, args);
-    if (fallback.exitCode == kNoWindow) {
-      noWindow = "no window can be opened: " + r.err + fallback.err;
+  CommandResult r;
+  switch (runInWindow(
+      driver, [&](const std::string& prefix) { return shipped(prefix, args); }, r)) {
+    case WindowOutcome::NoWindow:
+      noWindow = "no window can be opened: " + r.err;
       return {};
-    }
-    ADD_FAILURE() << driver << " cannot open a window while the other driver can:\n" << r.err;
-    return {};
+    case WindowOutcome::OnlyTheOtherDriver:
+      ADD_FAILURE() << driver << " cannot open a window while the other driver can:\n" << r.err;
+      return {};
+    case WindowOutcome::Ran:
+      break;
   }
   EXPECT_EQ(r.exitCode, 0) << r.err;
   PngImage image = PngImage::load(shot);

@@ -96,12 +96,14 @@ TEST_P(RestingPeopleShot, LyingSeatedAndLeaningPeopleShowTheirArmsAndLegs) {
         "ALSOFT_DRIVERS=null THUMBWORKS_CONTENT=" + quote(std::string(TW_SOURCE_DIR) + "/content") + " " +
         prefix + " " + quote(TW_THUMBWORKS) + " " + args);
   };
-  const std::string prefix = testing::windowPrefix(driver);
-  CommandResult r = prefix.empty() ? CommandResult{testing::kNoWindow, "", ""} : run(prefix);
-  if (r.exitCode == testing::kNoWindow) {
-    const std::string other = testing::windowPrefix(testing::otherDriver(driver));
-    if (other.empty() || run(other).exitCode == testing::kNoWindow) GTEST_SKIP() << "no window: " << r.err;
-    FAIL() << driver << " cannot open a window while the other driver can:\n" << r.err;
+  CommandResult r;
+  switch (testing::runInWindow(driver, run, r)) {
+    case testing::WindowOutcome::NoWindow:
+      GTEST_SKIP() << "no window: " << r.err;
+    case testing::WindowOutcome::OnlyTheOtherDriver:
+      FAIL() << driver << " cannot open a window while the other driver can:\n" << r.err;
+    case testing::WindowOutcome::Ran:
+      break;
   }
   ASSERT_EQ(r.exitCode, 0) << r.err;
   const PngImage image = PngImage::load(shot);

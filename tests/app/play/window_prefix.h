@@ -1,6 +1,6 @@
 // How the window tests of `thumbworks play` open their window: the command prefix for a video
-// driver ("x11" under Xvfb through xvfb-run, or SDL's "offscreen"), and the exit code of a run
-// that could not open one.
+// driver ("x11" under Xvfb through xvfb-run, or SDL's "offscreen"), the exit code of a run that
+// could not open one, and a run that tells a machine without windows from a broken driver.
 #pragma once
 
 #include <string>
@@ -20,6 +20,24 @@ inline std::string windowPrefix(const std::string& driver) {
 
 inline std::string otherDriver(const std::string& driver) {
   return driver == "offscreen" ? "x11" : "offscreen";
+}
+
+// Ran: the run opened its window (whatever it exited with). NoWindow: neither driver can open
+// one here, so the test skips. OnlyTheOtherDriver: this driver is broken, so the test fails.
+enum class WindowOutcome { Ran, NoWindow, OnlyTheOtherDriver };
+
+// Runs `run(prefix)` under `driver`'s window into `result`; when that cannot open one, tries the
+// other driver, and a run that opens no window either adds its errors to `result.err`.
+template <class Run>
+WindowOutcome runInWindow(const std::string& driver, const Run& run, CommandResult& result) {
+  const std::string prefix = windowPrefix(driver);
+  result = prefix.empty() ? CommandResult{kNoWindow, "", "xvfb-run is not installed\n"} : run(prefix);
+  if (result.exitCode != kNoWindow) return WindowOutcome::Ran;
+  const std::string other = windowPrefix(otherDriver(driver));
+  const CommandResult fallback = other.empty() ? CommandResult{kNoWindow, "", ""} : run(other);
+  if (fallback.exitCode != kNoWindow) return WindowOutcome::OnlyTheOtherDriver;
+  result.err += fallback.err;
+  return WindowOutcome::NoWindow;
 }
 
 }  // namespace tw::testing
