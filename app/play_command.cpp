@@ -224,14 +224,7 @@ int runPlay(const PlayOptions& options) {
     }
 
     std::optional<ScriptRunner> script;
-    if (!options.scriptFile.empty()) {
-      std::string scriptError;
-      script = ScriptRunner::load(options.scriptFile, scriptError);
-      if (!script) {
-        std::fprintf(stderr, "error: --script %s\n", scriptError.c_str());
-        return 2;
-      }
-    }
+    if (!ScriptRunner::loadOption(options.scriptFile, script)) return 2;
 
     WindowSettings settings;
     settings.lowPower = options.lowPower;

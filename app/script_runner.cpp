@@ -92,6 +92,14 @@ Json prefsToJson(const PrefStore& store) {
   return out;
 }
 
+bool ScriptRunner::loadOption(const std::string& file, std::optional<ScriptRunner>& script) {
+  if (file.empty()) return true;
+  std::string error;
+  script = load(file, error);
+  if (!script) std::fprintf(stderr, "error: --script %s\n", error.c_str());
+  return script.has_value();
+}
+
 std::optional<ScriptRunner> ScriptRunner::load(const std::string& file, std::string& error) {
   std::string readError;
   std::optional<Json> parsed = readJsonFile(file, kScriptLimits, readError);

@@ -33,6 +33,9 @@ class ScriptRunner {
  public:
   // Reads and checks a script file; nullopt with `error` naming the step when it is malformed.
   static std::optional<ScriptRunner> load(const std::string& file, std::string& error);
+  // The runner of a command's `--script FILE`: left empty when `file` is; false, with the error
+  // printed as a bad argument, when the file cannot be used.
+  static bool loadOption(const std::string& file, std::optional<ScriptRunner>& script);
 
   // Runs the steps due at `gameTime` (seconds since the run began) and keeps ongoing ones
   // (a held stick, a walk) going; call before each frame. False with `error` set when a step

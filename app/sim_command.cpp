@@ -79,14 +79,7 @@ int runSim(const SimOptions& options) {
     watches.push_back(std::move(*w));
   }
   std::optional<ScriptRunner> script;
-  if (!options.scriptFile.empty()) {
-    std::string error;
-    script = ScriptRunner::load(options.scriptFile, error);
-    if (!script) {
-      std::fprintf(stderr, "error: --script %s\n", error.c_str());
-      return 2;
-    }
-  }
+  if (!ScriptRunner::loadOption(options.scriptFile, script)) return 2;
   // The command line refuses these already; written so that NaN fails too.
   if (!(options.fps > 0 && options.fps <= kMaxFramesPerSecond) ||
       !(options.seconds >= 0 && options.seconds <= kMaxRunSeconds)) {
